@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/host_names.h"
 #include "platform/process.h"
+#include "platform/writer_lock.h"
 #include "ui/clock.h"
 #include "ui/config.h"
 #include "ui/fileutil.h"
@@ -140,7 +141,7 @@ std::vector<std::string> DatabaseFileNames(const std::string& dataDir, std::stri
   std::vector<std::string> names;
   for (const HostDirectoryEntry& e : ReadHostDirectory(dataDir)) {
     if (e.Directory || !UpCaseText(e.Shown).starts_with(prefix)) continue;
-    if (e.Host == kBackupArchive || e.Host == kWorkArchive) continue;
+    if (e.Host == kBackupArchive || e.Host == kWorkArchive || e.Host == kWriterLockFile) continue;
     std::error_code ec;
     if (fs::is_regular_file(InData(dataDir, e.Host), ec)) names.push_back(e.Host);
   }

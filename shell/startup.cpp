@@ -1,8 +1,12 @@
 #include "shell/startup.h"
 
+#include <optional>
+
 #include "extras/launcher.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/host_names.h"
+#include "platform/writer_lock.h"
 #include "shell/main_menu.h"
 #include "store/reorganise.h"
 #include "ui/config.h"
@@ -21,6 +25,21 @@ void CheckProgramDirectory(const std::string& executableDir) {
               "Starten Sie Tellario aus dem Verzeichnis wo " + HostNameToScreen(ExecutableName()) + " liegt !  <ESC>",
               NoticeWait::kEsc);
   TheConsole().EndProgram(0, "", "");
+}
+
+// Held for the whole run: a second program on the same directory would
+// write into the databases behind this one's back.
+std::optional<WriterLock>& TheWriterLock() {
+  static std::optional<WriterLock> lock;
+  return lock;
+}
+
+void LockProgramDirectory() {
+  TheWriterLock().reset();  // a new session in this process takes it anew
+  TheWriterLock() = TryLockWriter(Paths().DataDir);
+  if (TheWriterLock()) return;
+  ShowMessage(2, 20, "Fehler", "Tellario ist in diesem Verzeichnis bereits geöffnet !  <ESC>"_cp, NoticeWait::kEsc);
+  TheConsole().EndProgram(1, "", "");
 }
 
 // Reads the configuration, or writes the defaults when there is none yet.
@@ -42,6 +61,9 @@ void InitialiseSession(const std::string& executableDir) {
   FillMainScreenTables();
   InitialisePaths(CurrentDirectory());
   CheckProgramDirectory(executableDir);
+  LockProgramDirectory();
+  // Work files of a run that ended early (the database dialog's lists and list).
+  for (const std::string_view leftover : {"_TEMPIND.$$$", "TEMP.$$$", "TEMP2.$$$"}) DeleteFile(leftover);
   RecoverInterruptedReorganisation(Paths().DataDir);
   DeleteWorkFiles(Paths().DataDir);
   DeleteFile(Paths().DataDir + "DB-IDX.$$$");
@@ -55,8 +77,6 @@ void StartUp(const std::string& executableDir) {
   ResetSession();  // a fresh run: white on black, cleared, the whole screen as text area, cursor shown
   PushScreen();
   SetPrinterRawMode();
-  // Work files of a run that ended early (the database dialog's lists and list).
-  for (const std::string_view leftover : {"_TEMPIND.$$$", "TEMP.$$$", "TEMP2.$$$"}) DeleteFile(leftover);
   CursorOff();
   ClearHotkeyBar();
   InitialiseSession(executableDir);

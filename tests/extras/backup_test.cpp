@@ -59,6 +59,10 @@ TEST_F(BackupTest, DatabaseFilesAreTheNameWithAnyExtension) {
   EXPECT_EQ(DatabaseFileNames(Data(), "KOCHEN"),
             (std::vector<std::string>{"KOCHEN.DAT", "KOCHEN.IND", "KOCHEN.IND.ALT", "KOCHEN.ZUT", "kochen.kat"}));
   EXPECT_EQ(DatabaseFileNames(Data(), "BACKUP"), std::vector<std::string>{}) << "the archive is no database file";
+  dir_.Write("DATEN/TELLARIO.LCK", "");
+  dir_.Write("DATEN/TELLARIO.IND", "");
+  EXPECT_EQ(DatabaseFileNames(Data(), "TELLARIO"), std::vector<std::string>{"TELLARIO.IND"})
+      << "a restore must not replace the held lock file";
 }
 
 TEST_F(BackupTest, BackupKeepsOtherDatabasesAndRestoreBringsEveryFileBack) {

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/writer_lock.h"
 #include "shell/main_menu.h"
 #include "tests/support/testkit.h"
 #include "ui/config.h"
@@ -86,6 +87,26 @@ TEST_F(StartUpTest, AnotherDirectoryShowsTheNoticeAndEndsAfterEsc) {
   EXPECT_EQ(ShownRow(21, 5, 4 + static_cast<int>(notice.size())), notice) << "the real file's name";
   EXPECT_EQ(ShownRow(1, 1, 80), std::string(80, ' ')) << "over a cleared screen";
   EXPECT_EQ(ShownRow(19, 1, 80), std::string(80, ' '));
+}
+
+TEST_F(StartUpTest, ADirectoryOpenElsewhereShowsTheNoticeAndTouchesNoFile) {
+  const auto other = TryLockWriter(dir_.Path() + "/DATEN");  // the program that runs there
+  ASSERT_TRUE(other);
+  dir_.Write("_TEMPIND.$$$", "der andere");
+  dir_.Write("DATEN/REZEPTE.IND.tmp$", "schreibt noch");
+  Keys({"Enter", "Esc"});
+  try {
+    StartUp(dir_.Path());
+    FAIL() << "the program must end";
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.exitCode, 1);
+  }
+  EXPECT_FALSE(console_.KeysLeft()) << "only Esc closes the notice";
+  EXPECT_NE(ShownRow(21, 1, 80).find("Tellario ist in diesem Verzeichnis bereits geöffnet !  <ESC>"), std::string::npos);
+  EXPECT_TRUE(dir_.Exists("_TEMPIND.$$$")) << "the other program's work files stay";
+  EXPECT_TRUE(dir_.Exists("DATEN/REZEPTE.IND.tmp$"));
+  EXPECT_FALSE(dir_.Exists("TELLARIO.CFG"));
+  EXPECT_FALSE(dir_.Exists("TELLARIO.MNU"));
 }
 
 }  // namespace
