@@ -8,9 +8,6 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-backup-XXXXXX)
-sock="tellario-e2e-backup-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
 command -v arj > /dev/null || fail "arj is not installed (scripts/install-deps.sh)"
@@ -33,7 +30,7 @@ backup_until() {
 }
 
 start_session
-tm send-keys -t t "cd '$prog' && clear && ./tellario; echo EXIT=\$?" Enter
+start_program
 wait_for "$main_screen"
 
 # Ctrl+B: the window, F10, the archive made by ARJ.

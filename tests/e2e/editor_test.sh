@@ -7,16 +7,10 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-editor-XXXXXX)
-sock="tellario-e2e-editor-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
-prog=$work/prog
-data=$prog/DATEN
-ind=$data/REZEPTE.IND
+fresh_program_dir "$prog_src"
 dat=$data/REZEPTE.DAT
-cp -r "$prog_src"/. "$prog"
 rm -f "$data"/REZEPTE.IND "$data"/REZEPTE.DAT "$data"/REZEPTE.ZUT
 write_config_without_tip "$prog"
 
@@ -36,7 +30,7 @@ line1="Spätzle und geriebenen Käse in eine Form schichten, im Ofen bei 200 Gra
 line2="braun backen."
 
 start_session
-tm send-keys -t t "cd '$prog' && S=\$(stty -g) && clear && ./tellario; echo EXIT=\$? TTY=\$([ \"\$(stty -g)\" = \"\$S\" ] && echo same || echo changed)" Enter
+start_program
 wait_for "$main_screen"
 
 # Ctrl+E: a new recipe, number 1.

@@ -6,25 +6,15 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-exchange-XXXXXX)
-sock="tellario-e2e-exchange-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
-prog=$work/prog
-data=$prog/DATEN
-cp -r "$prog_src"/. "$prog"
+fresh_program_dir "$prog_src"
 rm -rf "$prog/AUSGABE"
 write_config_without_tip "$prog"
 main_screen="Strg+A Rezepte anzeigen"
 count=$(($(stat -c %s "$data/REZEPTE.IND") / 218))
 ((count >= 40)) || fail "the starter database holds only $count recipes"
 exists() { [[ -e $1 ]]; }
-
-start_program() {
-  tm send-keys -t t "cd '$prog' && clear && ./tellario; echo EXIT=\$?" Enter
-  wait_for "$main_screen"
-}
 
 # Organisation, Export: the exchange format, the settings, the file name in AUSGABE.
 export_all() {

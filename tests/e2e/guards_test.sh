@@ -8,9 +8,6 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-guards-XXXXXX)
-sock="tellario-e2e-guards-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
 filled_program_dir "$prog_src" 20
@@ -19,7 +16,7 @@ same_index() { cmp -s "$ind" "$work/index.before"; }
 cursor_shown() { [[ $(tm display -p -t t '#{cursor_flag}') == 1 ]]; }
 
 start_session
-tm send-keys -t t "cd '$prog' && clear && ./tellario; echo EXIT=\$?" Enter
+start_program
 wait_for "$main_screen"
 
 # The page's printout into ../DATEN/REZEPTE.IND is refused: the index is untouched.

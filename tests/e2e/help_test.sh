@@ -6,24 +6,16 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
 # No print spooler for the test, even where one is set up.
 export CUPS_SERVER=/nonexistent/tellario-e2e.sock
-work=$(mktemp -d /tmp/tellario-e2e-help-XXXXXX)
-sock="tellario-e2e-help-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
-cp -r "$prog_src"/. "$work/prog"
-rm -f "$work/prog/TELLARIO.CFG"
-rm -rf "$work/prog/AUSGABE"
-# No tip window at start.
-printf '\r\nLPT1\r\n#12\r\n \r\n \r\n5\r\n' > "$work/prog/TELLARIO.CFG"
-for _ in $(seq 1 26); do printf '\r\n' >> "$work/prog/TELLARIO.CFG"; done
-printf 'X\r\n \r\n\r\n' >> "$work/prog/TELLARIO.CFG"
-write_launcher_menu "$work/prog"
+fresh_program_dir "$prog_src"
+rm -rf "$prog/AUSGABE"
+write_config_without_tip "$prog"
 
 start_session -e CUPS_SERVER="$CUPS_SERVER"
-tm send-keys -t t "cd '$work/prog' && clear && ./tellario; echo EXIT=\$?" Enter
+start_program
 wait_for "Tellario - Version 1.4"
 
 # F1 on the main screen: the main topic, scrolled and closed.
@@ -53,7 +45,7 @@ wait_gone "Suchen...              Strg+S"
 tm send-keys -t t C-h
 wait_for ' Handbuch zu "Tellario" v1.4'
 wait_for "Handbuch zu \"Tellario\" v1.4"
-lines=$(wc -l < "$work/prog/HANDBUCH.TXT")
+lines=$(wc -l < "$prog/HANDBUCH.TXT")
 wait_for "$(printf '00001/%05d' "$lines")"
 tm send-keys -t t End
 wait_for "- Ende -"
@@ -71,9 +63,9 @@ wait_gone "ausdrucken (J/N)?"
 wait_for "Kein Drucker eingerichtet: Ausdruck in"
 tm send-keys -t t Enter
 wait_gone "Kein Drucker eingerichtet"
-for _ in $(seq 1 100); do [[ -s "$work/prog/AUSGABE/LPT1.PRN" ]] && break; sleep 0.05; done
-expected=$(cat "$work/prog/HANDBUCH.TXT"; printf '\f\r\n.')
-[[ "$(cat "$work/prog/AUSGABE/LPT1.PRN"; printf .)" == "$expected" ]] || fail "printout differs from the manual"
+for _ in $(seq 1 100); do [[ -s "$prog/AUSGABE/LPT1.PRN" ]] && break; sleep 0.05; done
+expected=$(cat "$prog/HANDBUCH.TXT"; printf '\f\r\n.')
+[[ "$(cat "$prog/AUSGABE/LPT1.PRN"; printf .)" == "$expected" ]] || fail "printout differs from the manual"
 press_esc
 wait_for "Tellario - Version 1.4"
 

@@ -6,20 +6,17 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-XXXXXX)
-sock="tellario-e2e-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
-cp -r "$prog_src"/. "$work/prog"
-rm -f "$work/prog/TELLARIO.CFG" "$work/prog/TELLARIO.MNU"
-rm -rf "$work/prog/AUSGABE"
+fresh_program_dir "$prog_src"
+rm -f "$prog/TELLARIO.CFG" "$prog/TELLARIO.MNU"
+rm -rf "$prog/AUSGABE"
 mkdir "$work/elsewhere"
 
 start_session
 
 # The shell reports the exit code and whether the terminal modes came back.
-tm send-keys -t t "cd '$work/prog' && S=\$(stty -g) && clear && ./tellario; echo EXIT=\$? TTY=\$([ \"\$(stty -g)\" = \"\$S\" ] && echo same || echo changed)" Enter
+start_program
 
 # The first start makes the launcher menu after a notice that waits for a key.
 wait_for "Schnellstart-Menü nicht gefunden. Default-Menü wird angelegt <TASTE>."
@@ -30,7 +27,7 @@ wait_for "F5 Beim nächsten Start keine Tip's anzeigen"
 press_esc
 wait_gone "Wußten Sie schon..."
 wait_for "Tellario - Version 1.4"
-[[ $(head -c 19 "$work/prog/TELLARIO.MNU" 2>/dev/null) == $'DOS aufrufen;;;;N\r' ]] || fail "no default TELLARIO.MNU"
+[[ $(head -c 19 "$prog/TELLARIO.MNU" 2>/dev/null) == $'DOS aufrufen;;;;N\r' ]] || fail "no default TELLARIO.MNU"
 wait_for "F1 Hilfe  Alt+X Programmende  Strg+A Rezepte anzeigen  Strg+S Rezepte suchen"
 [[ $(row 1) =~ ^\ \ Datei\ \ Rezept\ \ Markierte\ \ Organisation\ \ Sonstiges\ +[0-9]{2}\.[0-9]{2}\.[0-9]{2}\ -\ [0-9]{2}[:\ ][0-9]{2} ]] ||
   fail "menu bar: $(row 1)"
@@ -82,9 +79,9 @@ screen | grep -qF "Un einen 'köstlichen' Tag noch ;-9" || fail "second farewell
 [[ $(tm display -p -t t '#{alternate_on} #{cursor_flag}') == "0 1" ]] || fail "alternate screen or cursor not restored"
 
 # The first start wrote the default configuration and created AUSGABE.
-[[ -d "$work/prog/AUSGABE" ]] || fail "AUSGABE not created"
+[[ -d "$prog/AUSGABE" ]] || fail "AUSGABE not created"
 expected=$(printf '\r\nLPT1\r\n#12\r\n \r\n \r\n5\r\n'; for _ in $(seq 1 26); do printf '\r\n'; done; printf 'X\r\nX\r\n\r\n.')
-[[ "$(cat "$work/prog/TELLARIO.CFG"; printf .)" == "$expected" ]] || fail "TELLARIO.CFG: $(od -c "$work/prog/TELLARIO.CFG" | head)"
+[[ "$(cat "$prog/TELLARIO.CFG"; printf .)" == "$expected" ]] || fail "TELLARIO.CFG: $(od -c "$prog/TELLARIO.CFG" | head)"
 
 # Started from another directory: the notice, Esc, exit code 0, nothing written.
 tm send-keys -t t "clear; cd '$work/elsewhere' && ../prog/tellario; echo EXIT=\$?" Enter

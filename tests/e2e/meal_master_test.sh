@@ -7,14 +7,9 @@ set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
 samples=$(cd "$(dirname "${BASH_SOURCE[0]}")/../interchange/samples" && pwd)
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-mealmaster-XXXXXX)
-sock="tellario-e2e-mealmaster-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
-prog=$work/prog
-data=$prog/DATEN
-cp -r "$prog_src"/. "$prog"
+fresh_program_dir "$prog_src"
 rm -rf "$prog/AUSGABE"
 rm -f "$data"/REZEPTE.IND "$data"/REZEPTE.DAT "$data"/REZEPTE.ZUT "$data"/DB-IDX.DAT
 write_config_without_tip "$prog"
@@ -26,7 +21,7 @@ exists() { [[ -e $1 ]]; }
 main_screen="Strg+A Rezepte anzeigen  Strg+S Rezepte suchen"
 
 start_session
-tm send-keys -t t "cd '$prog' && ./tellario; echo EXIT=\$?" Enter
+start_program
 wait_for "$main_screen"
 
 # Ctrl+P, the Meal-Master entry, the file, F10 in the settings.

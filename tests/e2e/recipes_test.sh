@@ -8,9 +8,6 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-recipes-XXXXXX)
-sock="tellario-e2e-recipes-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
 filled_program_dir "$prog_src" 300
@@ -30,7 +27,7 @@ size_is() { [[ $(stat -c %s "$1") == "$2" ]]; }
 main_screen="Strg+A Rezepte anzeigen  Strg+S Rezepte suchen"
 
 start_session
-tm send-keys -t t "cd '$prog' && S=\$(stty -g) && clear && ./tellario; echo EXIT=\$? TTY=\$([ \"\$(stty -g)\" = \"\$S\" ] && echo same || echo changed)" Enter
+start_program
 wait_for "Tellario - Version 1.4"
 wait_for "$main_screen"
 

@@ -8,9 +8,6 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-reports-XXXXXX)
-sock="tellario-e2e-reports-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
 
@@ -21,11 +18,6 @@ categories=$(($(stat -c %s "$data/REZEPTE.KAT") / 11))
 mm_units=$(grep -c '' "$data/MM.MAS")
 exists() { [[ -e $1 ]]; }
 cfg_line() { sed -n "${1}p" "$prog/TELLARIO.CFG" | tr -d '\r'; }
-
-start_program() {
-  tm send-keys -t t "cd '$prog' && clear && ./tellario; echo EXIT=\$?" Enter
-  wait_for "$main_screen"
-}
 
 start_session
 start_program

@@ -8,9 +8,6 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-search-XXXXXX)
-sock="tellario-e2e-search-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
 
@@ -42,7 +39,7 @@ blocks_with() {
 main_screen="Strg+A Rezepte anzeigen  Strg+S Rezepte suchen"
 
 start_session
-tm send-keys -t t "cd '$prog' && ./tellario; echo EXIT=\$?" Enter
+start_program
 wait_for "$main_screen"
 
 # Searches field (1-4) for the term; the result list shows expected recipes.

@@ -7,19 +7,15 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-shell-XXXXXX)
-sock="tellario-e2e-shell-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
-prog=$work/prog
-cp -r "$prog_src"/. "$prog"
+fresh_program_dir "$prog_src"
 write_config_without_tip "$prog"
 printf 'DOS aufrufen;;;;N\r\nAusgabe zeigen;DATEN;echo;"$(pwd)";J\r\n' > "$prog/TELLARIO.MNU"
 main_screen="Strg+A Rezepte anzeigen  Strg+S Rezepte suchen"
 
 start_session
-tm send-keys -t t "cd '$prog' && S=\$(stty -g) && clear && SHELL=/bin/sh ./tellario; echo EXIT=\$? TTY=\$([ \"\$(stty -g)\" = \"\$S\" ] && echo same || echo changed)" Enter
+start_program SHELL=/bin/sh
 wait_for "$main_screen"
 pid=$(pgrep -P "$(tm display -p -t t '#{pane_pid}')" -x tellario) || fail "no tellario process in the pane"
 

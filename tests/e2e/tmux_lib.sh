@@ -1,6 +1,11 @@
 # Shared tmux driving for the end-to-end scripts; sourced by them, not a test
-# itself. The caller sets sock (the tmux server's name) and work (a temporary
-# directory, removed on exit) before sourcing.
+# itself. Sourcing sets work (a temporary directory, removed on exit) and sock
+# (the tmux server's name), both named for the script.
+
+export LC_ALL=C.UTF-8
+e2e_name=$(basename "$0" .sh)
+work=$(mktemp -d "/tmp/tellario-e2e-${e2e_name%_test}-XXXXXX")
+sock="tellario-e2e-${e2e_name%_test}-$$"
 
 tm() { tmux -L "$sock" "$@"; }
 cleanup() {
@@ -114,6 +119,15 @@ write_config_without_tip() {
   printf 'X\r\n \r\n\r\n' >> "$cfg"
 }
 
+# Lays out $work/prog as a copy of the built program directory $1; sets prog,
+# data and ind.
+fresh_program_dir() {
+  prog=$work/prog
+  data=$prog/DATEN
+  ind=$data/REZEPTE.IND
+  cp -r "$1"/. "$prog"
+}
+
 # Lays out $work/prog from the built program directory $1 with a database of
 # $2 generated recipes (bench_store, in the build directory above it) and the
 # usual configuration; sets prog, data and ind.
@@ -121,13 +135,17 @@ filled_program_dir() {
   local bench
   bench=$(cd "$1/.." && pwd)/bench_store
   [[ -x $bench ]] || fail "$bench missing: build the bench_store target"
-  prog=$work/prog
-  data=$prog/DATEN
-  ind=$data/REZEPTE.IND
-  cp -r "$1"/. "$prog"
+  fresh_program_dir "$1"
   rm -f "$data"/REZEPTE.IND "$data"/REZEPTE.DAT "$data"/REZEPTE.ZUT "$data"/DB-IDX.DAT
   write_config_without_tip "$prog"
   "$bench" --fill "$prog" "$2" > /dev/null || fail "bench_store --fill failed"
+}
+
+# Starts the program in $prog from the session's shell; arguments go before
+# it (e.g. SHELL=/bin/sh). When it ends the shell prints EXIT=<status> and
+# TTY=same or TTY=changed (whether the terminal settings came back).
+start_program() {
+  tm send-keys -t t "cd '$prog' && S=\$(stty -g) && clear && $* ./tellario; echo EXIT=\$? TTY=\$([ \"\$(stty -g)\" = \"\$S\" ] && echo same || echo changed)" Enter
 }
 
 # Alt+X ends the program; waits for the shell's report of its exit.
