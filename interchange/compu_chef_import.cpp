@@ -128,6 +128,8 @@ class CompuChefReader : ImportReader {
 
 }  // namespace
 
+bool IsCompuChefStartLine(std::string_view line) { return IsStartLine(line); }
+
 void CompuChefImporter(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
                        std::vector<ImportProblem>& problems) {
   CompuChefReader(text, umlauts, deliver, problems).Run();

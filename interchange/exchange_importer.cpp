@@ -53,15 +53,11 @@ class Reader {
  private:
   enum class State { kSeek, kHead, kIngredients, kPreparation, kSkip };
 
-  static bool IsStartLine(std::string_view line) {
-    return StartsWith(line, "ZZZZZ") || ContainsUpper(line, "\"TELLARIO\"");
-  }
-
   void Take(std::string_view line) {
     switch (state_) {
       case State::kSeek:
       case State::kSkip:
-        if (IsStartLine(line)) Begin();
+        if (IsExchangeStartLine(line)) Begin();
         break;
       case State::kHead: TakeHead(line); break;
       case State::kIngredients: TakeIngredient(line); break;
@@ -156,7 +152,7 @@ class Reader {
   // A "ZZZZZ" line ends the recipe; one that is also the next recipe's start begins it.
   void EndAt(std::string_view line) {
     Finish(false);
-    if (!stopped_ && TrimmedView(line) != "ZZZZZ" && IsStartLine(line)) Begin();
+    if (!stopped_ && TrimmedView(line) != "ZZZZZ" && IsExchangeStartLine(line)) Begin();
   }
 
   // Delivers the recipe read so far (when it has a title). The export puts one
@@ -189,6 +185,10 @@ class Reader {
 };
 
 }  // namespace
+
+bool IsExchangeStartLine(std::string_view line) {
+  return StartsWith(line, "ZZZZZ") || ContainsUpper(line, "\"TELLARIO\"");
+}
 
 void ExchangeImporter(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
                       std::vector<ImportProblem>& problems) {

@@ -4,6 +4,7 @@
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
 #include "store/recipe_appender.h"
+#include "ui/fileutil.h"
 #include "ui/textutil.h"
 
 namespace tellario {
@@ -94,67 +95,137 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
   FitPreparation(r.Preparation, fit);
 }
 
-ImportCounters ImportRecipes(std::string_view text, ImportParser parser, UmlautOptions umlauts,
-                             const RecipeFiles& files, std::string_view checksumFile, ImportScreen& screen,
-                             std::vector<ImportProblem>& problems) {
+RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFile) : appender_(files) {
+  check_.Build(files.IndexFile, checksumFile);
+}
+
+ImportCounters RecipeImport::Import(std::string_view text, ImportParser parser, UmlautOptions umlauts,
+                                    ImportScreen& screen, std::vector<ImportProblem>& problems) {
   ImportCounters counters;
-  DuplicateCheck check;
-  check.Build(files.IndexFile, checksumFile);
-  bool checkDuplicates = true, dropAllDuplicates = false;
-  RecipeAppender appender(files);
   const std::size_t problemsBefore = problems.size();
   const auto take = [&](ImportedRecipe&& recipe) {
     FitToRecord(recipe, problems);
     const std::string title60 = CheckedTitle(recipe.Value.Title);
     screen.ShowTitle(title60);
     bool taken = true;
-    if (checkDuplicates && check.IsDuplicate(title60)) {
-      const char answer = dropAllDuplicates ? 'V' : screen.AskDuplicate();
+    if (checkDuplicates_ && check_.IsDuplicate(title60)) {
+      const char answer = dropAllDuplicates_ ? 'V' : screen.AskDuplicate();
       taken = answer == 'A' || answer == 'I';
-      if (answer == 'R') dropAllDuplicates = true;
-      if (answer == 'I') checkDuplicates = false;
+      if (answer == 'R') dropAllDuplicates_ = true;
+      if (answer == 'I') checkDuplicates_ = false;
     }
     if (taken) {
-      if (checkDuplicates) check.Take(title60);
-      appender.Append(recipe.Value);
+      if (checkDuplicates_) check_.Take(title60);
+      appender_.Append(recipe.Value);
       ++counters.Imported;
     } else {
       ++counters.Duplicates;
     }
     screen.ShowCounters(counters);
-    return screen.KeepGoing();
+    stopped_ = !screen.KeepGoing();
+    return !stopped_;
   };
   parser(text, umlauts, take, problems);
-  appender.Flush();
-  check.Flush();
+  appender_.Flush();
+  check_.Flush();
   for (std::size_t i = problemsBefore; i < problems.size(); ++i)
     if (problems[i].RecipeSkipped) ++counters.Skipped;
   screen.ShowCounters(counters);
   return counters;
 }
 
+ImportCounters ImportRecipes(std::string_view text, ImportParser parser, UmlautOptions umlauts,
+                             const RecipeFiles& files, std::string_view checksumFile, ImportScreen& screen,
+                             std::vector<ImportProblem>& problems) {
+  RecipeImport run(files, checksumFile);
+  return run.Import(text, parser, umlauts, screen, problems);
+}
+
+void ImportFiles(std::vector<ImportFile>& inputs, UmlautOptions umlauts, const RecipeFiles& files,
+                 std::string_view checksumFile, ImportScreen& screen,
+                 const std::function<void(const ImportFile&)>& done) {
+  RecipeImport run(files, checksumFile);
+  for (ImportFile& input : inputs) {
+    std::string bytes;
+    input.Read = ReadWholeFile(input.Path, bytes);
+    if (input.Read) {
+      DecodedText decoded = DecodeOutsideText(bytes);
+      bytes = {};
+      input.Encoding = decoded.Encoding;
+      input.Unmapped = decoded.Unmapped;
+      input.Counters = run.Import(decoded.Text, input.Parser, umlauts, screen, input.Problems);
+    }
+    done(input);
+    if (run.Stopped()) break;
+  }
+}
+
+ImportCounters TotalCounters(const std::vector<ImportFile>& inputs) {
+  ImportCounters total;
+  for (const ImportFile& input : inputs) {
+    total.Imported += input.Counters.Imported;
+    total.Duplicates += input.Counters.Duplicates;
+    total.Skipped += input.Counters.Skipped;
+  }
+  return total;
+}
+
+long ReportNotes(const ImportFile& input) {
+  return static_cast<long>(input.Problems.size()) + (input.Unmapped > 0 ? 1 : 0);
+}
+
+namespace {
+
+void AddLine(std::string& out, std::string_view text) {
+  out += text;
+  out += "\r\n";
+}
+
+void AddCounters(std::string& out, const ImportCounters& counters) {
+  AddLine(out, "Importiert   : " + std::to_string(counters.Imported));
+  AddLine(out, "Duplikate    : " + std::to_string(counters.Duplicates));
+  AddLine(out, "Übersprungen : "_cp.str() + std::to_string(counters.Skipped));
+}
+
+// A file's part of the report: its name, encoding, counters and problems.
+void AddFilePart(std::string& out, const ImportFile& input) {
+  AddLine(out, "Import-Datei : " + std::string(input.Path));
+  if (!input.Read) {
+    AddLine(out, "               nicht lesbar, nichts importiert");
+    return;
+  }
+  const char* encoding = input.Encoding == TextEncoding::Utf8     ? "UTF-8"
+                         : input.Encoding == TextEncoding::Latin1 ? "Latin-1/Windows-1252"
+                                                                  : "Codepage 437";
+  AddLine(out, "Zeichensatz  : " + std::string(encoding));
+  if (input.Unmapped > 0)
+    AddLine(out, "               " + std::to_string(input.Unmapped) + " Zeichen ohne Entsprechung, ersetzt"_cp.str());
+  AddCounters(out, input.Counters);
+  AddLine(out, "");
+  if (input.Problems.empty()) AddLine(out, "Keine Hinweise.");
+  for (const ImportProblem& p : input.Problems) AddLine(out, "Zeile " + std::to_string(p.Line) + ": " + p.Text);
+}
+
+}  // namespace
+
 std::string ImportReport(std::string_view inputFile, const DecodedText& decoded, const ImportCounters& counters,
                          const std::vector<ImportProblem>& problems) {
-  const auto line = [](std::string& out, std::string_view text) {
-    out += text;
-    out += "\r\n";
-  };
+  ImportFile input{std::string(inputFile), nullptr, true, decoded.Encoding, decoded.Unmapped, counters, problems};
+  return ImportReport(std::vector<ImportFile>{std::move(input)});
+}
+
+std::string ImportReport(const std::vector<ImportFile>& inputs) {
   std::string out;
-  line(out, "Importbericht von \"Tellario\" v1.4");
-  line(out, "");
-  line(out, "Import-Datei : " + std::string(inputFile));
-  const char* encoding = decoded.Encoding == TextEncoding::Utf8     ? "UTF-8"
-                         : decoded.Encoding == TextEncoding::Latin1 ? "Latin-1/Windows-1252"
-                                                                    : "Codepage 437";
-  line(out, "Zeichensatz  : " + std::string(encoding));
-  if (decoded.Unmapped > 0)
-    line(out, "               " + std::to_string(decoded.Unmapped) + " Zeichen ohne Entsprechung, ersetzt"_cp.str());
-  line(out, "Importiert   : " + std::to_string(counters.Imported));
-  line(out, "Duplikate    : " + std::to_string(counters.Duplicates));
-  line(out, "Übersprungen : "_cp.str() + std::to_string(counters.Skipped));
-  line(out, "");
-  if (problems.empty()) line(out, "Keine Hinweise.");
-  for (const ImportProblem& p : problems) line(out, "Zeile " + std::to_string(p.Line) + ": " + p.Text);
+  AddLine(out, "Importbericht von \"Tellario\" v1.4");
+  for (const ImportFile& input : inputs) {
+    AddLine(out, "");
+    AddFilePart(out, input);
+  }
+  if (inputs.size() > 1) {
+    AddLine(out, "");
+    AddLine(out, "Gesamt (" + std::to_string(inputs.size()) + " Dateien)");
+    AddCounters(out, TotalCounters(inputs));
+  }
   return out;
 }
 

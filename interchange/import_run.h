@@ -2,12 +2,15 @@
 // delivers are fitted to the record, checked for duplicates and appended to
 // the database; what had to be cut or skipped goes into the import report.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "interchange/duplicate_check.h"
 #include "interchange/import_parser.h"
 #include "platform/text_encoding.h"
+#include "store/recipe_appender.h"
 
 namespace tellario {
 
@@ -35,15 +38,59 @@ class ImportScreen {
 // every change is named in problems with the recipe's input line.
 void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems);
 
-// Parses the (code page 437) text and appends every recipe taken to the
-// files, each recipe's blocks before its record. The checksum file is built
-// from the index first and extended by every recipe taken.
+// One import into one database, over one or several texts: the duplicate
+// check is built once and knows every recipe taken since, whichever text
+// brought it, and the answers "always" hold for the whole run.
+class RecipeImport {
+ public:
+  // Builds the checksum file from the index.
+  RecipeImport(const RecipeFiles& files, std::string_view checksumFile);
+  // Parses the (code page 437) text and appends every recipe taken to the
+  // files, each recipe's blocks before its record; the checksum file is
+  // extended by every recipe taken.
+  ImportCounters Import(std::string_view text, ImportParser parser, UmlautOptions umlauts, ImportScreen& screen,
+                        std::vector<ImportProblem>& problems);
+  // True once the screen asked to stop.
+  bool Stopped() const { return stopped_; }
+
+ private:
+  DuplicateCheck check_;
+  RecipeAppender appender_;
+  bool checkDuplicates_ = true, dropAllDuplicates_ = false, stopped_ = false;
+};
+
+// A whole run on one text.
 ImportCounters ImportRecipes(std::string_view text, ImportParser parser, UmlautOptions umlauts,
                              const RecipeFiles& files, std::string_view checksumFile, ImportScreen& screen,
                              std::vector<ImportProblem>& problems);
 
+// One input file of a run with several, and what came of it.
+struct ImportFile {
+  std::string Path;  // host name
+  ImportParser Parser = nullptr;
+  bool Read = false;  // false when the file could not be read
+  TextEncoding Encoding = TextEncoding::Cp437;
+  long Unmapped = 0;
+  ImportCounters Counters;
+  std::vector<ImportProblem> Problems;
+};
+
+// Reads, decodes and imports the files in order in one run; a file that
+// cannot be read is left with Read false. done is told as each file ends;
+// a stop asked by the screen ends the run after that file.
+void ImportFiles(std::vector<ImportFile>& inputs, UmlautOptions umlauts, const RecipeFiles& files,
+                 std::string_view checksumFile, ImportScreen& screen,
+                 const std::function<void(const ImportFile&)>& done);
+
+// The counters of all files added up.
+ImportCounters TotalCounters(const std::vector<ImportFile>& inputs);
+// The notes a file's report part holds: its problems and a note on unmapped characters.
+long ReportNotes(const ImportFile& input);
+
 // The import report: input file, encoding, counters and every problem by input line.
 std::string ImportReport(std::string_view inputFile, const DecodedText& decoded, const ImportCounters& counters,
                          const std::vector<ImportProblem>& problems);
+// One report for a run over several files: each file's part, then the totals.
+std::string ImportReport(const std::vector<ImportFile>& inputs);
 
 }  // namespace tellario

@@ -296,6 +296,8 @@ class MealMasterReader : ImportReader {
 
 }  // namespace
 
+bool IsMealMasterHeader(std::string_view line) { return IsMarkerLine(line) && NamesProgram(line); }
+
 void MealMasterImporter(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
                         std::vector<ImportProblem>& problems) {
   MealMasterReader(text, umlauts, deliver, problems).Run();

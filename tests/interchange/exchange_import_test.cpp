@@ -436,5 +436,49 @@ TEST_F(ImportFrameTest, AnImportStoppedAtAnyWriteLeavesWholeRecipes) {
   }
 }
 
+// A run over several files: one duplicate check for all of them, a file
+// that cannot be read is named and skipped, one report with the totals.
+TEST_F(ImportFrameTest, SeveralFilesInOneRun) {
+  dir_.Write("A.TL", OneRecipe({"Titel: Suppe"}, {}, {}) + OneRecipe({"Titel: Brot"}, {}, {}));
+  dir_.Write("B.TL", OneRecipe({"Titel: Brot"}, {}, {}) + OneRecipe({"Titel: Kuchen"}, {}, {}));
+  std::vector<ImportFile> inputs;
+  for (const char* name : {"A.TL", "FEHLT.TL", "B.TL"}) {
+    ImportFile input;
+    input.Path = dir_.Path() + "/" + name;
+    input.Parser = ExchangeImporter;
+    inputs.push_back(input);
+  }
+  Answers skip("");
+  std::string doneOrder;
+  ImportFiles(inputs, {}, files_, checksums_, skip, [&](const ImportFile& f) { doneOrder += f.Read ? "+" : "-"; });
+  EXPECT_EQ(doneOrder, "+-+");
+  EXPECT_EQ(Titles(), "Suppe;Brot;Kuchen;");
+  EXPECT_EQ(inputs[0].Counters.Imported, 2);
+  EXPECT_EQ(inputs[2].Counters.Imported, 1);
+  EXPECT_EQ(inputs[2].Counters.Duplicates, 1);  // the first file brought it
+  const ImportCounters total = TotalCounters(inputs);
+  EXPECT_EQ(total.Imported, 3);
+  EXPECT_EQ(total.Duplicates, 1);
+  const std::string report = ImportReport(inputs);
+  EXPECT_NE(report.find("FEHLT.TL\r\n               nicht lesbar, nichts importiert\r\n"), std::string::npos);
+  EXPECT_NE(report.find("Gesamt (3 Dateien)\r\nImportiert   : 3\r\nDuplikate    : 1\r\n"), std::string::npos);
+}
+
+// "Always drop" answered in the first file holds for the second.
+TEST_F(ImportFrameTest, AnAnswerForAllHoldsAcrossFiles) {
+  Import(OneRecipe({"Titel: Brot"}, {}, {}));
+  dir_.Write("A.TL", OneRecipe({"Titel: Brot"}, {}, {}));
+  dir_.Write("B.TL", OneRecipe({"Titel: Brot"}, {}, {}));
+  std::vector<ImportFile> inputs(2);
+  inputs[0].Path = dir_.Path() + "/A.TL";
+  inputs[1].Path = dir_.Path() + "/B.TL";
+  for (ImportFile& f : inputs) f.Parser = ExchangeImporter;
+  Answers always("R");
+  ImportFiles(inputs, {}, files_, checksums_, always, [](const ImportFile&) {});
+  EXPECT_EQ(always.Asked(), 1u);
+  EXPECT_EQ(TotalCounters(inputs).Duplicates, 2);
+  EXPECT_EQ(Titles(), "Brot;");
+}
+
 }  // namespace
 }  // namespace tellario
