@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalogs/unit_words.h"
 #include "platform/cp437.h"
 #include "ui/textutil.h"
 
@@ -22,33 +23,6 @@ constexpr std::size_t kNameWidth = 27;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// Written-out units and the short forms of the shipped unit table (German)
-// or of the Meal-Master program (English). Compared in upper case, without
-// a trailing full stop and without a plural ending "(n)", "/n" or "(s)".
-struct UnitName {
-  std::string written;
-  std::string shortForm;
-};
-const UnitName kUnitNames[] = {
-  {"GRAMM", "g"},        {"KILO", "kg"},        {"KILOGRAMM", "kg"},      {"LITER", "l"},
-  {"MILLILITER", "ml"},  {"ZENTILITER", "cl"},  {"DEZILITER", "dl"},      {"ESSL", "EL"},
-  {"ESSLÖFFEL"_cp, "EL"}, {"EßL"_cp, "EL"},     {"EßLÖFFEL"_cp, "EL"},    {"TEEL", "TL"},
-  {"TEELÖFFEL"_cp, "TL"}, {"PRISE", "Pr"},      {"MSP", "Ms"},            {"MESSERSPITZE", "Ms"},
-  {"TASSE", "Ta"},       {"BECHER", "Bc"},      {"BUND", "Bd"},           {"DOSE", "Ds"},
-  {"PACK", "Pk"},        {"PCK", "Pk"},         {"PACKUNG", "Pk"},        {"PÄCKCHEN"_cp, "Pk"},
-  {"STÜCK"_cp, "St"},    {"STCK", "St"},        {"STK", "St"},            {"SCHEIBE", "Sc"},
-  {"SCHEIB", "Sc"},      {"ZEHE", "Ze"},        {"TROPFEN", "Tr"},        {"ZWEIG", "Zw"},
-  {"BLATT", "Bl"},       {"GLAS", "Gl"},        {"FLASCHE", "Fl"},        {"HANDVOLL", "Hv"},
-  {"WÜRFEL"_cp, "Wf"},   {"KNOLLE", "Kn"},      {"KOPF", "Ko"},           {"STANGE", "Sg"},
-  {"SPRITZER", "Sp"},    {"PFUND", "Pf"},       {"BEUTEL", "Bt"},         {"GROß"_cp, "gr"},
-  {"KLEIN", "kl"},       {"MITTELGROß"_cp, "mt"}, {"CUP", "c"},           {"TABLESPOON", "tb"},
-  {"TBSP", "tb"},        {"TBS", "tb"},         {"TEASPOON", "ts"},       {"TSP", "ts"},
-  {"POUND", "lb"},       {"LBS", "lb"},         {"OUNCE", "oz"},          {"PINCH", "pn"},
-  {"DASH", "ds"},        {"QUART", "qt"},       {"PINT", "pt"},           {"GALLON", "ga"},
-  {"PACKAGE", "pk"},     {"PKG", "pk"},         {"SLICE", "sl"},          {"LARGE", "lg"},
-  {"MEDIUM", "md"},      {"SMALL", "sm"},       {"CAN", "cn"},            {"EACH", "ea"},
-};
 
 // Where a text of at most width characters may end: after the last blank
 // that keeps the piece within width, else at width.
@@ -109,20 +83,6 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
   return std::search(text.begin(), text.end(), word.begin(), word.end(), SameNoCase) != text.end();
 }
 
-std::string ShortUnit(std::string_view unit) {
-  std::string key = UpCaseText(TrimmedView(unit));
-  for (std::string_view ending : {"(N)", "/N", "(S)", "(E)", "."})
-    if (key.size() > ending.size() && key.ends_with(ending)) key.resize(key.size() - ending.size());
-  for (const UnitName& u : kUnitNames)
-    if (u.written == key) return u.shortForm;
-  if (key.size() > 3 && key.back() == 'S') {  // English plurals: cups, pounds, slices
-    key.pop_back();
-    for (const UnitName& u : kUnitNames)
-      if (u.written == key) return u.shortForm;
-  }
-  return {};
-}
-
 void RecipeFiller::Title(std::string_view text, long line) {
   std::string title = Convert(text);
   if (title.size() > kTitleWidth) {
@@ -176,9 +136,8 @@ void RecipeFiller::Ingredient(std::string_view amount, std::string_view unit, st
                               long line) {
   IngredientSlot slot{std::string(TrimmedView(amount)), Convert(unit), Convert(name), column};
   if (slot.Amount.empty() && slot.Unit.empty() && slot.Name.empty()) return;
-  if (slot.Unit.size() > kUnitWidth) {
-    if (std::string shortForm = ShortUnit(slot.Unit); !shortForm.empty()) slot.Unit = std::move(shortForm);
-  }
+  if (std::string code = UnitCode(slot.Unit, ActiveUnitTableKind()); !code.empty() && slot.Amount.size() <= kAmountWidth)
+    slot.Unit = std::move(code);
   if (slot.Amount.size() > kAmountWidth || slot.Unit.size() > kUnitWidth) {
     std::string front = slot.Amount.size() > kAmountWidth ? slot.Amount + " " + slot.Unit : slot.Unit;
     Problem(line, "Menge/Einheit in den Namen übernommen: "_cp + Quoted(front));

@@ -64,9 +64,6 @@ std::string_view Columns(std::string_view line, std::size_t from, std::size_t wi
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 // True when the text holds the word, a-z compared as A-Z.
 bool ContainsNoCase(std::string_view text, std::string_view word);
-// The two-letter unit of this program for a unit written out ("Gramm",
-// "Essl.", "cups", "tsp"); empty when none is known.
-std::string ShortUnit(std::string_view unit);
 
 // Fills a recipe's fields from what a parser read at input line `line`,
 // cutting only what the record cannot hold and reporting every cut or guess.
@@ -80,8 +77,9 @@ class RecipeFiller {
   void Category(std::string_view name, long line);
   // A yield such as "8 servings", "4" or "6-8 Stück": portions and kind.
   void Yield(std::string_view text, long line);
-  // One ingredient entry in column 1 or 2. An amount longer than 7 or a unit
-  // longer than 2 (one with no short form) goes in front of the name.
+  // One ingredient entry in column 1 or 2. A known unit becomes the active
+  // unit table's code; an amount longer than 7 or an unknown unit longer
+  // than 2 goes in front of the name.
   void Ingredient(std::string_view amount, std::string_view unit, std::string_view name, int column, long line);
   // Continues the name of the last entry of the column; false when there is none.
   bool Continue(std::string_view text, int column);

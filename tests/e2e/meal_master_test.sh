@@ -52,7 +52,7 @@ tm send-keys -t t Enter
 wait_for "Titel: Chiles Rellenos de Queso"
 wait_match "Chiles, calif.; roast & +1 +Eggs; separated"
 wait_match "^│ +peel"
-wait_match "3/16 ts Salt"
+wait_match "3/16 TL Salt"  # the unit in the active (German) table
 press_esc
 wait_gone "Titel: Chiles Rellenos de Queso"
 

@@ -53,8 +53,9 @@ TEST(CompuChefImport, AWholeRecipe) {
   EXPECT_EQ(r.Categories, (std::vector<std::string>{"Kuchen", "Backen", "Main Dish"}));
   EXPECT_EQ(r.Portions, "4");
   EXPECT_EQ(r.PortionKind, "servings");
-  const std::vector<IngredientSlot> expected = {Slot("200", "g", "Mehl"), Slot("1 1/2", "c", "Milk"),
-                                                Slot("2", "", "Eier"), Slot("", "", "1 1/2 to 2 tb Sugar")};
+  // Units become the codes of the active (German) unit table.
+  const std::vector<IngredientSlot> expected = {Slot("200", "g", "Mehl"), Slot("1 1/2", "Ta", "Milk"),
+                                                Slot("2", "", "Eier"), Slot("", "", "1 1/2 to 2 tbsp Sugar")};
   EXPECT_EQ(r.Ingredients, expected);
   EXPECT_EQ(r.Preparation, (std::vector<std::string>{"Alles verrühren."_cp, "", "", "Backen."}));
   ASSERT_EQ(problems.size(), 1u);  // the amount too long for its field

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalogs/unit_words.h"
 #include "interchange/export_format.h"
 #include "interchange/import_run.h"
 #include "platform/cp437.h"
+#include "ui/config.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -27,7 +29,10 @@ struct Parsed {
   }
 };
 
-Parsed Parse(std::string_view cp437, UmlautOptions umlauts = {}) {
+// Read with the Meal-Master unit table active unless told otherwise.
+Parsed Parse(std::string_view cp437, UmlautOptions umlauts = {}, UnitTableKind units = UnitTableKind::kMealMaster) {
+  const std::string before = Config().MealMasterUnits;
+  Config().MealMasterUnits = units == UnitTableKind::kMealMaster ? "X" : " ";
   Parsed parsed;
   MealMasterImporter(
       cp437, umlauts,
@@ -36,6 +41,7 @@ Parsed Parse(std::string_view cp437, UmlautOptions umlauts = {}) {
         return true;
       },
       parsed.problems);
+  Config().MealMasterUnits = before;
   return parsed;
 }
 
@@ -335,7 +341,7 @@ TEST(MealMasterImport, GermanConverterVariant) {
       "============================ QUELLE ============================\n"
       "                     -- Erfasst *RK* 01.01.05 von\n                     -- Heike\n\n"
       "Den Grünkern in der Brühe quellen lassen.\n\n=====\n"_cp.str();
-  const Parsed parsed = Parse(text);
+  const Parsed parsed = Parse(text, {}, UnitTableKind::kGerman);
   ASSERT_EQ(parsed.recipes.size(), 1u);
   const Recipe& r = parsed.First();
   EXPECT_EQ(r.Title, "Grünkernbratlinge"_cp);

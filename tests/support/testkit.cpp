@@ -108,3 +108,10 @@ int ConsoleTest::BackgroundAt(int column, int row) const { return (AttrAt(column
 std::string Cp(std::string_view utf8) { return Utf8ToCp437(utf8); }
 
 }  // namespace tellario::testing
+
+namespace tellario {
+void PrintTo(const IngredientSlot& slot, std::ostream* out) {
+  *out << "{\"" << Cp437ToUtf8(slot.Amount) << "\" \"" << Cp437ToUtf8(slot.Unit) << "\" \"" << Cp437ToUtf8(slot.Name)
+       << "\" " << slot.Column << "}";
+}
+}  // namespace tellario

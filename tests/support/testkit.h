@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/scripted_console.h"
+#include "store/recipe_base.h"
 #include "ui/screen.h"
 
 namespace tellario::testing {
@@ -67,3 +68,8 @@ class ConsoleTest : public ::testing::Test {
 std::string Cp(std::string_view utf8);
 
 }  // namespace tellario::testing
+
+namespace tellario {
+// Failing comparisons of ingredients show their fields, not their bytes.
+void PrintTo(const IngredientSlot& slot, std::ostream* out);
+}  // namespace tellario
