@@ -277,12 +277,19 @@ std::string WithoutStructureBytes(std::string_view text) {
   return out;
 }
 
+// A part of an entry: a heading mark inside it (Ctrl+U typed within a name)
+// would make a heading of the line when it is read back.
+std::string EntryPart(std::string_view text) {
+  std::string out = WithoutStructureBytes(text);
+  std::replace(out.begin(), out.end(), HeadingMark, ' ');
+  return out;
+}
+
 // An entry as it stands in the block: amount padded to 7, unit padded to 2; a heading as it is.
 std::string EntryBytes(const IngredientSlot& slot) {
-  if (slot.IsHeading()) return HeadingMark + WithoutStructureBytes(std::string_view(slot.Name).substr(1));
-  return PadRight(WithoutStructureBytes(Trim(slot.Amount)), 7) + AmountSeparator +
-         PadRight(WithoutStructureBytes(Trim(slot.Unit)), 2) + UnitSeparator +
-         WithoutStructureBytes(Trim(slot.Name));
+  if (slot.IsHeading()) return HeadingMark + EntryPart(std::string_view(slot.Name).substr(1));
+  return PadRight(EntryPart(Trim(slot.Amount)), 7) + AmountSeparator + PadRight(EntryPart(Trim(slot.Unit)), 2) +
+         UnitSeparator + EntryPart(Trim(slot.Name));
 }
 
 // An entry of blanks and separators only is left out of the block.

@@ -159,12 +159,14 @@ TEST(RecipeRecord, StructureBytesInsideTextsCannotSplitARecipe) {
   const std::string bytes = {LineEnd, PairSeparator, AmountSeparator, UnitSeparator};
   Recipe r;
   r.Title = "Quark";
-  r.Ingredients = {At(1, Slot("1" + bytes, "g" + bytes, "Quark" + bytes + "fein")), At(2, Heading("Teig" + bytes))};
+  // A heading mark inside an entry is blanked too; only a name's first byte makes a heading.
+  r.Ingredients = {At(1, Slot("1" + bytes, "g" + bytes, "Quark" + bytes + HeadingMark + "fein")),
+                   At(2, Heading("Teig" + bytes + HeadingMark + "x"))};
   r.Preparation = {"R" + bytes + "ühren"_cp, "§ 1"_cp};
   Recipe back;
   ASSERT_TRUE(ReadRecipe(Files(), AppendRecipe(Files(), r), back));
-  EXPECT_EQ(back.Ingredients, (std::vector<IngredientSlot>{At(1, Slot("1", "g", "Quark    fein")),
-                                                           At(2, Heading("Teig"))}));
+  EXPECT_EQ(back.Ingredients, (std::vector<IngredientSlot>{At(1, Slot("1", "g", "Quark     fein")),
+                                                           At(2, Heading("Teig     x"))}));
   EXPECT_EQ(back.Preparation, (std::vector<std::string>{"R    ühren"_cp, "§ 1"_cp}));
 }
 
