@@ -87,17 +87,25 @@ class Reader {
       if (!stopped_) Begin();
     } else if (!titled_ && StartsWith(line, "Titel:")) {
       recipe_.Value.Title = TitleOf(Convert(line.substr(6)));
+      recipe_.From.Title = lines_.Number();
       titled_ = true;
     } else if (!categoriesFound_ && (StartsWith(line, "Kategorien:") || StartsWith(line, "Kategorieen:"))) {
       const std::size_t colon = line.find(':');
       recipe_.Value.Categories = CategoryNames(Convert(TrimmedView(line.substr(colon + 1))));
+      recipe_.From.Categories = lines_.Number();
       categoriesFound_ = true;
     } else if (!portionsFound_ && StartsWith(line, "Portion:")) {
       const std::string_view text = TrimmedView(line.substr(8));
       const std::size_t space = text.find(' ');
       recipe_.Value.Portions = Convert(TrimmedView(text.substr(0, space)));
       if (space != std::string_view::npos) recipe_.Value.PortionKind = Convert(TrimmedView(text.substr(space + 1)));
+      recipe_.From.Portions = lines_.Number();
       portionsFound_ = true;
+    } else if (titled_ && !line.empty()) {
+      // The ZUTATEN line is missing: what follows the head is the ingredient list.
+      problems_.push_back({lines_.Number(), "Zeile \"ZUTATEN ----\" fehlt, Zutaten ab hier gelesen"});
+      state_ = State::kIngredients;
+      TakeIngredient(raw);
     }
   }
 
@@ -125,6 +133,7 @@ class Reader {
       heading.Name = HeadingMark + text;
       heading.Column = 1;
       recipe_.Value.Ingredients.push_back(std::move(heading));
+      recipe_.From.Ingredients.push_back(lines_.Number());
     } else if (line.size() > kLoneEntryEnd) {
       AddEntry(line.substr(0, kSecondEntryColumn - 1), 1);
       AddEntry(line.substr(kSecondEntryColumn - 1), 2);
@@ -142,11 +151,13 @@ class Reader {
     slot.Column = column;
     if (slot.Amount.empty() && slot.Unit.empty() && slot.Name.empty()) return;
     recipe_.Value.Ingredients.push_back(std::move(slot));
+    recipe_.From.Ingredients.push_back(lines_.Number());
   }
 
   void TakePreparation(std::string_view line) {
     if (StartsWith(TrimmedView(line), "ZZZZZ")) return EndAt(line);
     recipe_.Value.Preparation.push_back(Convert(line));
+    recipe_.From.Preparation.push_back(lines_.Number());
   }
 
   // A "ZZZZZ" line ends the recipe; one that is also the next recipe's start begins it.
@@ -165,6 +176,7 @@ class Reader {
     std::vector<std::string>& preparation = recipe_.Value.Preparation;
     while (!preparation.empty() && TrimmedView(preparation.back()).empty()) {
       preparation.pop_back();
+      recipe_.From.Preparation.pop_back();
       if (!atEnd) break;
     }
     if (atEnd && was != State::kPreparation)

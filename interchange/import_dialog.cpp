@@ -84,8 +84,17 @@ void OfferReport(std::string_view inputFile, const DecodedText& decoded, const I
   if (!ReplaceFile(ReportPath(), ImportReport(inputFile, decoded, counters, problems))) return;
   const long notes = static_cast<long>(problems.size()) + (decoded.Unmapped > 0 ? 1 : 0);
   if (notes == 0) return;
-  if (AskYesNo(21, 21, "Frage", std::to_string(notes) + " Hinweise im Importbericht. Ansehen"))
-    ShowTextFile(ReportPath(), "Importbericht", "IMPBERICHT");
+  if (!AskYesNo(21, 21, "Frage", std::to_string(notes) + (notes == 1 ? " Hinweis" : " Hinweise") + " im Importbericht. Ansehen"))
+    return;
+  // The run window and its key line stand again for the last question.
+  const ScreenGuard screen;
+  ShowTextFile(ReportPath(), "Importbericht", "IMPBERICHT");
+}
+
+// How the run ended, in the window, before the last question.
+void ShowOutcome(const ImportCounters& counters) {
+  if (counters.Imported == 0) WriteAt(18, 11, "0 - nichts importiert");
+  if (counters.Cancelled) WriteAt(44, 11, "Import abgebrochen (Esc)");
 }
 
 }  // namespace
@@ -142,6 +151,7 @@ void ImportRun(std::string_view inputFile, ImportParser parser, bool mealMaster)
   const ImportCounters counters = ImportRecipes(decoded.Text, parser, UmlautOptionsOf(Config().ImportOptions), files,
                                                 ChecksumPath(), window, problems);
   if (RecipeCount(files.IndexFile) == 0) DeleteRecipeFiles(files);
+  ShowOutcome(counters);
   OfferReport(inputFile, decoded, counters, problems);
   if (AskYesNo(21, 21, "Frage", mealMaster ? "Importierte Datei löschen"_cp.str() : "Importierte Datei löschen "_cp.str()))
     DeleteFile(inputFile);

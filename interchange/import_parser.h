@@ -18,9 +18,18 @@ struct ImportProblem {
   bool RecipeSkipped = false;  // the whole recipe was left out (counted as skipped)
 };
 
+// The input lines the fields came from, where a parser keeps them (0 or a
+// missing entry: the recipe's first line), so a report names the right line.
+struct FieldLines {
+  long Title = 0, Categories = 0, Portions = 0;
+  std::vector<long> Ingredients;  // one per slot
+  std::vector<long> Preparation;  // one per line
+};
+
 struct ImportedRecipe {
   Recipe Value;
   long Line = 0;  // the recipe's first input line
+  FieldLines From;
 };
 
 // Takes one recipe; false asks the parser to stop (Esc).

@@ -1,5 +1,7 @@
 #include "interchange/import_run.h"
 
+#include <algorithm>
+
 #include "interchange/duplicate_check.h"
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
@@ -17,40 +19,44 @@ constexpr std::size_t kAmountWidth = 7, kUnitWidth = 2, kNameWidth = 27;
 
 class Fitter {
  public:
-  Fitter(long line, std::vector<ImportProblem>& problems) : line_(line), problems_(problems) {}
+  Fitter(const ImportedRecipe& recipe, std::vector<ImportProblem>& problems) : recipe_(recipe), problems_(problems) {}
+
+  // The input line of a field; the recipe's first line where the parser kept none.
+  long At(long line) const { return line > 0 ? line : recipe_.Line; }
+  long At(const std::vector<long>& lines, std::size_t i) const { return At(i < lines.size() ? lines[i] : 0); }
 
   // Cuts the text to width; a cut is reported under the label.
-  void Cut(std::string& text, std::size_t width, std::string_view label) {
+  void Cut(std::string& text, std::size_t width, std::string_view label, long line) {
     if (text.size() <= width) return;
-    Report(std::string(label) + " gekürzt: "_cp.str() + text);
+    Report(line, std::string(label) + " gekürzt: "_cp.str() + text);
     text.resize(width);
   }
-  void Report(std::string text) { problems_.push_back({line_, std::move(text)}); }
+  void Report(long line, std::string text) { problems_.push_back({At(line), std::move(text)}); }
 
  private:
-  long line_;
+  const ImportedRecipe& recipe_;
   std::vector<ImportProblem>& problems_;
 };
 
-// The category words that fit the record: at most five, each followed by a blank.
-void FitCategories(std::vector<std::string>& categories, Fitter& fit) {
+// The category words that fit the record's 85 bytes, each followed by a blank.
+void FitCategories(std::vector<std::string>& categories, long line, Fitter& fit) {
   std::size_t used = 0, kept = 0;
-  while (kept < categories.size() && kept < static_cast<std::size_t>(kCategoryCount) &&
-         used + categories[kept].size() + 1 <= kCategoriesWidth)
+  while (kept < categories.size() && used + categories[kept].size() + 1 <= kCategoriesWidth)
     used += categories[kept++].size() + 1;
-  for (std::size_t i = kept; i < categories.size(); ++i) fit.Report("Kategorie weggelassen: " + categories[i]);
+  for (std::size_t i = kept; i < categories.size(); ++i) fit.Report(line, "Kategorie weggelassen: " + categories[i]);
   categories.resize(kept);
 }
 
-void FitPreparation(std::vector<std::string>& preparation, Fitter& fit) {
+void FitPreparation(std::vector<std::string>& preparation, const std::vector<long>& lines, Fitter& fit) {
   std::vector<std::string> fitted;
   fitted.reserve(preparation.size());
-  for (std::string& line : preparation) {
+  for (std::size_t i = 0; i < preparation.size(); ++i) {
+    std::string& line = preparation[i];
     if (line.size() <= kPreparationWidth) {
       fitted.push_back(std::move(line));
       continue;
     }
-    fit.Report("Zubereitungszeile umbrochen: " + line.substr(0, 40) + "...");
+    fit.Report(fit.At(lines, i), "Zubereitungszeile umbrochen: " + line.substr(0, 40) + "...");
     for (std::string& part : WrapLine(line, kPreparationWidth)) fitted.push_back(std::move(part));
   }
   preparation = std::move(fitted);
@@ -79,20 +85,23 @@ void BlankControls(Recipe& r) {
 }  // namespace
 
 void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
-  Fitter fit(recipe.Line, problems);
+  Fitter fit(recipe, problems);
   Recipe& r = recipe.Value;
+  const FieldLines& from = recipe.From;
   BlankControls(r);
   r.Title = Trim(r.Title);
-  fit.Cut(r.Title, kTitleWidth, "Titel");
-  FitCategories(r.Categories, fit);
-  fit.Cut(r.Portions, kPortionsWidth, "Portionen");
-  fit.Cut(r.PortionKind, kPortionKindWidth, "Portionsart");
-  for (IngredientSlot& slot : r.Ingredients) {
-    fit.Cut(slot.Amount, kAmountWidth, "Menge");
-    fit.Cut(slot.Unit, kUnitWidth, "Maß");
-    fit.Cut(slot.Name, kNameWidth + (slot.IsHeading() ? 1 : 0), "Zutat");
+  fit.Cut(r.Title, kTitleWidth, "Titel", from.Title);
+  FitCategories(r.Categories, from.Categories, fit);
+  fit.Cut(r.Portions, kPortionsWidth, "Portionen", from.Portions);
+  fit.Cut(r.PortionKind, kPortionKindWidth, "Portionsart", from.Portions);
+  for (std::size_t i = 0; i < r.Ingredients.size(); ++i) {
+    IngredientSlot& slot = r.Ingredients[i];
+    const long line = fit.At(from.Ingredients, i);
+    fit.Cut(slot.Amount, kAmountWidth, "Menge", line);
+    fit.Cut(slot.Unit, kUnitWidth, "Maß"_cp, line);
+    fit.Cut(slot.Name, kNameWidth + (slot.IsHeading() ? 1 : 0), "Zutat", line);
   }
-  FitPreparation(r.Preparation, fit);
+  FitPreparation(r.Preparation, from.Preparation, fit);
 }
 
 RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFile) : appender_(files) {
@@ -103,6 +112,7 @@ ImportCounters RecipeImport::Import(std::string_view text, ImportParser parser, 
                                     ImportScreen& screen, std::vector<ImportProblem>& problems) {
   ImportCounters counters;
   const std::size_t problemsBefore = problems.size();
+  std::size_t recipeProblems = problems.size();  // where the problems of the recipe being read begin
   const auto take = [&](ImportedRecipe&& recipe) {
     FitToRecord(recipe, problems);
     const std::string title60 = CheckedTitle(recipe.Value.Title);
@@ -119,10 +129,16 @@ ImportCounters RecipeImport::Import(std::string_view text, ImportParser parser, 
       appender_.Append(recipe.Value);
       ++counters.Imported;
     } else {
+      // A dropped recipe's hints are about nothing stored; skipped recipes before it stay named.
+      problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(recipeProblems), problems.end(),
+                                    [](const ImportProblem& p) { return !p.RecipeSkipped; }),
+                     problems.end());
       ++counters.Duplicates;
     }
+    recipeProblems = problems.size();
     screen.ShowCounters(counters);
     stopped_ = !screen.KeepGoing();
+    counters.Cancelled = stopped_;
     return !stopped_;
   };
   parser(text, umlauts, take, problems);
@@ -166,6 +182,7 @@ ImportCounters TotalCounters(const std::vector<ImportFile>& inputs) {
     total.Imported += input.Counters.Imported;
     total.Duplicates += input.Counters.Duplicates;
     total.Skipped += input.Counters.Skipped;
+    total.Cancelled = total.Cancelled || input.Counters.Cancelled;
   }
   return total;
 }
@@ -185,6 +202,7 @@ void AddCounters(std::string& out, const ImportCounters& counters) {
   AddLine(out, "Importiert   : " + std::to_string(counters.Imported));
   AddLine(out, "Duplikate    : " + std::to_string(counters.Duplicates));
   AddLine(out, "Übersprungen : "_cp.str() + std::to_string(counters.Skipped));
+  if (counters.Cancelled) AddLine(out, "Abgebrochen  : mit Esc, der Rest wurde nicht gelesen");
 }
 
 // A file's part of the report: its name, encoding, counters and problems.
@@ -217,9 +235,17 @@ std::string ImportReport(std::string_view inputFile, const DecodedText& decoded,
 std::string ImportReport(const std::vector<ImportFile>& inputs) {
   std::string out;
   AddLine(out, "Importbericht von \"Tellario\" v1.4");
+  bool stopped = false;
   for (const ImportFile& input : inputs) {
     AddLine(out, "");
+    if (stopped) {
+      // Files after a stop were never opened: not unreadable.
+      AddLine(out, "Import-Datei : " + input.Path);
+      AddLine(out, "               nicht gelesen, der Import wurde vorher abgebrochen");
+      continue;
+    }
     AddFilePart(out, input);
+    stopped = input.Counters.Cancelled;
   }
   if (inputs.size() > 1) {
     AddLine(out, "");

@@ -18,6 +18,7 @@ struct ImportCounters {
   long Imported = 0;
   long Duplicates = 0;
   long Skipped = 0;  // recipes the parser could not take
+  bool Cancelled = false;  // the user stopped the run with Esc
 };
 
 // What a run asks of the screen while it works.

@@ -36,6 +36,8 @@ class ExchangeDialogs : public testing::RecipeDialogTest {
       if (RowAtLastKey(r).find(utf8) != std::string::npos) return true;
     return false;
   }
+  // Runs the import menu up to the key the script no longer has.
+  void ImportMenu_UntilScriptEnds() { EXPECT_THROW(ImportMenu(), ScriptExhausted); }
   // Runs the import menu on the file: the exchange format, the name typed, F10.
   void ImportFile(const std::string& name) {
     Keys({"Enter", "Ctrl+Y"});
@@ -130,6 +132,32 @@ TEST_F(ExchangeDialogs, OutsideEncodingsAreConvertedAndReported) {
   ImportMenu();
   ASSERT_EQ(Recipes().size(), 1u);
   EXPECT_EQ(Recipes()[0].Title, "Käsespätzle"_cp);
+}
+
+TEST_F(ExchangeDialogs, OneHintThenTheLastQuestionOverTheRunWindow) {
+  const auto longTitle = [this](std::string name, char letter) {
+    dir_.Write(name, "ZZZZZ\r\nTitel: " + std::string(70, letter) + "\r\nZUTATEN ---------\r\nZZZZZ\r\n");
+  };
+  longTitle("A.TL", 'a');
+  ImportFile("A.TL");
+  ImportMenu_UntilScriptEnds();
+  EXPECT_TRUE(ScreenContains("1 Hinweis im Importbericht. Ansehen (J/N)?"));
+
+  longTitle("B.TL", 'b');
+  ImportFile("B.TL");
+  Keys({"J", "Esc"});  // the report, then back: the question stands over the run window
+  ImportMenu_UntilScriptEnds();
+  EXPECT_TRUE(ScreenContains("Importierte Datei löschen  (J/N)?"));
+  EXPECT_EQ(Row(11, 4, 18), "  Importiert: 1");
+  EXPECT_FALSE(ScreenContains("Importbericht")) << "the viewer's frame is gone";
+  EXPECT_TRUE(ScreenContains("ESC Abbruch"));
+
+  // Dropped as a duplicate: no hint is left, and the window says nothing came in.
+  ImportFile("B.TL");
+  Keys({"V"});
+  ImportMenu_UntilScriptEnds();
+  EXPECT_TRUE(ScreenContains("Importierte Datei löschen  (J/N)?"));
+  EXPECT_TRUE(ScreenContains("Importiert: 0 - nichts importiert"));
 }
 
 TEST_F(ExchangeDialogs, AFileWithoutRecipesLeavesNoDatabaseBehind) {

@@ -163,6 +163,24 @@ TEST(ExchangeImporter, DamagedAndUnusualInput) {
   EXPECT_TRUE(Parse(std::string("\0\x01\xff", 3) + std::string(100000, 'x') + "\rZZZ").recipes.empty());
 }
 
+TEST(ExchangeImporter, AMissingIngredientLineIsReadOnAndNamed) {
+  // The head, then ingredients without their ZUTATEN line; the next recipe is whole.
+  const Parsed p = Parse(Lines({"ZZZZZ", "Titel: Ohne", "Portion: 2", "", "    500 g  Mehl",
+                                "-------------------Teig-------------------", "ZUBEREITUNG -----------", "Kneten.",
+                                "ZZZZZ"}) +
+                         OneRecipe({"Titel: Danach"}, {"      1    Ei"}, {}));
+  ASSERT_EQ(p.recipes.size(), 2u);
+  EXPECT_EQ(p.recipes[0].Value.Portions, "2");
+  EXPECT_EQ(p.recipes[0].Value.Ingredients,
+            (std::vector{Slot("500", "g", "Mehl", 1), Slot("", "", HeadingMark + std::string("Teig:"), 1)}));
+  EXPECT_EQ(p.recipes[0].Value.Preparation, (std::vector<std::string>{"Kneten."}));
+  EXPECT_EQ(p.recipes[1].Value.Ingredients, (std::vector{Slot("1", "", "Ei", 1)}));
+  ASSERT_EQ(p.problems.size(), 1u);
+  EXPECT_EQ(p.problems[0].Line, 5);
+  EXPECT_NE(p.problems[0].Text.find("ZUTATEN"), std::string::npos);
+  EXPECT_FALSE(p.problems[0].RecipeSkipped);
+}
+
 TEST(ExchangeImporter, ConvertsWhatItReadsButNotHeadings) {
   const Parsed p =
       Parse(OneRecipe({"Titel: Kaesekuchen", "Kategorien: Gebaeck"}, {"      1    Quark aus Baeckerei", "------------------Aepfel------------------"},
@@ -320,8 +338,47 @@ TEST_F(ImportFrameTest, CutsAndWrapsAreReported) {
   EXPECT_EQ(r[0].Ingredients[0].Unit, "St");
   EXPECT_EQ(r[0].Ingredients[0].Name, std::string(27, 'z'));
   EXPECT_EQ(r[0].Preparation, (std::vector<std::string>{std::string(60, 'a'), std::string(30, 'b')}));
-  EXPECT_EQ(problems_.size(), 6u);  // title, portions, kind, unit, name, wrapped line
-  for (const ImportProblem& p : problems_) EXPECT_EQ(p.Line, 1);
+  // Each hint names the line its field came from.
+  const std::vector<std::pair<long, std::string>> expected = {
+      {3, "Titel"}, {4, "Portionen"}, {4, "Portionsart"}, {8, "Maß"_cp}, {8, "Zutat"}, {11, "Zubereitungszeile"}};
+  ASSERT_EQ(problems_.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(problems_[i].Line, expected[i].first) << problems_[i].Text;
+    EXPECT_EQ(problems_[i].Text.rfind(expected[i].second + " ", 0), 0u) << problems_[i].Text;
+  }
+}
+
+TEST_F(ImportFrameTest, ADroppedDuplicateLeavesNoHintsAndAStopIsReported) {
+  Import(OneRecipe({"Titel: A"}, {}, {}));
+  const std::string longTitle = "Titel: " + std::string(70, 't');
+  Answers drop("V");
+  const ImportCounters c = Import(Lines({"ZZZZZ", "Kategorien: ohne Titel", "ZUTATEN ---------", "ZZZZZ"}) +
+                                      OneRecipe({"Titel: A", "Portion: 12345"}, {}, {}) + OneRecipe({longTitle}, {}, {}),
+                                  drop);
+  EXPECT_EQ(c.Duplicates, 1);
+  EXPECT_EQ(c.Skipped, 1);
+  ASSERT_EQ(problems_.size(), 2u) << "the skipped recipe and the new one's title, not the dropped one's portions";
+  EXPECT_TRUE(problems_[0].RecipeSkipped);
+  EXPECT_EQ(problems_[1].Text.rfind("Titel", 0), 0u);
+  EXPECT_FALSE(c.Cancelled);
+
+  class Stop : public Answers {
+   public:
+    Stop() : Answers("") {}
+    bool KeepGoing() override { return false; }
+  } stop;
+  dir_.Write("X.TL", OneRecipe({"Titel: X"}, {}, {}) + OneRecipe({"Titel: Y"}, {}, {}));
+  std::vector<ImportFile> inputs(2);
+  inputs[0].Path = dir_.Path() + "/X.TL";
+  inputs[1].Path = dir_.Path() + "/Z.TL";
+  for (ImportFile& f : inputs) f.Parser = ExchangeImporter;
+  ImportFiles(inputs, {}, files_, checksums_, stop, [](const ImportFile&) {});
+  EXPECT_EQ(inputs[0].Counters.Imported, 1);
+  EXPECT_TRUE(inputs[0].Counters.Cancelled);
+  const std::string report = ImportReport(inputs);
+  EXPECT_NE(report.find("Abgebrochen  : mit Esc"), std::string::npos) << report;
+  EXPECT_NE(report.find("Z.TL\r\n               nicht gelesen, der Import wurde vorher abgebrochen"), std::string::npos)
+      << report;
 }
 
 TEST_F(ImportFrameTest, ControlBytesBecomeBlanks) {
@@ -345,7 +402,8 @@ std::vector<Recipe> AwkwardRecipes() {
   std::vector<Recipe> all;
   Recipe r;
   r.Title = "Käse-Spätzle \"Allgäu\""_cp;
-  r.Categories = {"Eins", "Zwei", "Drei", "Vier", "Fünf"_cp};
+  // Six words: the editor stores a name typed as two words ("für Gäste") as two.
+  r.Categories = {"Eins", "Zwei", "Drei", "Vier", "für"_cp, "Gäste"_cp};
   r.Portions = "4";
   r.PortionKind = "Personen";
   r.Ingredients = {Slot("1234567", "EL", "Öl"_cp, 0), Slot("", "", HeadingMark + "Soße:"_cp.str(), 0),
