@@ -93,13 +93,33 @@ void RecipeFiller::Title(std::string_view text, long line) {
   recipe_.Title = std::move(title);
 }
 
+namespace {
+// The words of a category name joined by hyphens, joints of "&" and "and" left out.
+std::string HyphenatedName(std::string_view name) {
+  const std::vector<std::string> words = Words(name);
+  std::string joined;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const bool joint = i > 0 && i + 1 < words.size() && (words[i] == "&" || UpCaseText(words[i]) == "AND");
+    if (joint) continue;
+    if (!joined.empty()) joined += '-';
+    joined += words[i];
+  }
+  return joined;
+}
+}  // namespace
+
 void RecipeFiller::Category(std::string_view name, long line) {
-  std::string category = Convert(name);
-  if (category.empty()) return;
+  const std::string foreign = Convert(name);
+  if (foreign.empty() || UpCaseText(foreign) == "NONE") return;
+  const std::string_view own = categories_ ? categories_->Find(foreign) : std::string_view();
+  std::string category = own.empty() ? HyphenatedName(foreign) : HyphenatedName(own);
   if (category.size() > kCategoryNameWidth) {
     Problem(line, "Kategorie auf 20 Zeichen gekürzt: "_cp + Quoted(category));
     category = std::string(TrimmedView(category.substr(0, kCategoryNameWidth)));
   }
+  const std::string key = UpCaseText(category);
+  for (const std::string& c : recipe_.Categories)
+    if (UpCaseText(c) == key) return;
   std::size_t used = 0;
   for (const std::string& c : recipe_.Categories) used += c.size() + 1;
   if (recipe_.Categories.size() >= static_cast<std::size_t>(kCategoryCount) ||
@@ -117,6 +137,13 @@ void RecipeFiller::Yield(std::string_view text, long line) {
   std::string kind = blank == std::string::npos ? std::string() : std::string(TrimmedView(yield.substr(blank)));
   std::size_t digits = 0;
   while (digits < number.size() && IsDigit(number[digits])) ++digits;
+  // A range ("2-3", "6-8") stays whole where the field holds it.
+  const std::size_t dash = digits;
+  std::size_t high = dash + 1;
+  while (high < number.size() && IsDigit(number[high])) ++high;
+  if (digits > 0 && dash < number.size() && number[dash] == '-' && high == number.size() && high > dash + 1 &&
+      number.size() <= kPortionsWidth)
+    digits = number.size();
   if (digits == 0) {  // "several", "Laib": no portions, the text tells the kind
     number.clear();
     kind = yield;

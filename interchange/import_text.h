@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogs/category_map.h"
 #include "interchange/import_parser.h"
 #include "ui/textutil.h"
 
@@ -56,6 +57,7 @@ class ImportReader {
   const RecipeSink& deliver_;
   std::vector<ImportProblem>& problems_;
   std::string line_;  // the line read last
+  const CategoryMap categories_ = LoadCategoryMap();
 };
 
 // width characters of the line from position from (counted from 0); fewer, or none, past its end.
@@ -69,11 +71,16 @@ bool ContainsNoCase(std::string_view text, std::string_view word);
 // cutting only what the record cannot hold and reporting every cut or guess.
 class RecipeFiller {
  public:
-  RecipeFiller(Recipe& recipe, std::vector<ImportProblem>& problems, UmlautOptions umlauts)
-      : recipe_(recipe), problems_(problems), umlauts_(umlauts) {}
+  // Foreign category names go through the mapping when one is given.
+  RecipeFiller(Recipe& recipe, std::vector<ImportProblem>& problems, UmlautOptions umlauts,
+               const CategoryMap* categories = nullptr)
+      : recipe_(recipe), problems_(problems), umlauts_(umlauts), categories_(categories) {}
 
   void Title(std::string_view text, long line);
-  // One category name; beyond five names, or what the record's field cannot hold, is dropped.
+  // One category name: the mapping's own name for it, else its words joined
+  // by hyphens ("Side-dish"; "&" and "and" between them dropped). "None"
+  // gives none, a name taken already is not taken twice; beyond five names,
+  // or what the record's field cannot hold, is dropped.
   void Category(std::string_view name, long line);
   // A yield such as "8 servings", "4" or "6-8 Stück": portions and kind.
   void Yield(std::string_view text, long line);
@@ -101,6 +108,7 @@ class RecipeFiller {
   Recipe& recipe_;
   std::vector<ImportProblem>& problems_;
   UmlautOptions umlauts_;
+  const CategoryMap* categories_;
   long lastEntry_[2] = {-1, -1};  // slot index of the last entry per column, for continuations
   std::vector<long> entryLines_;   // the input line of every slot
   long pendingEmpty_ = 0;

@@ -50,7 +50,7 @@ TEST(CompuChefImport, AWholeRecipe) {
   const Recipe& r = recipes[0].Value;
   EXPECT_EQ(recipes[0].Line, 1);
   EXPECT_EQ(r.Title, "Apfelkuchen");
-  EXPECT_EQ(r.Categories, (std::vector<std::string>{"Kuchen", "Backen", "Main Dish"}));
+  EXPECT_EQ(r.Categories, (std::vector<std::string>{"Kuchen", "Backen", "Main-Dish"}));
   EXPECT_EQ(r.Portions, "4");
   EXPECT_EQ(r.PortionKind, "servings");
   // Units become the codes of the active (German) unit table.

@@ -104,7 +104,7 @@ TEST(MealMasterSamples, EveryRecipeArrivesWhole) {
 TEST(MealMasterSamples, TwoColumnRecipeFieldByField) {
   const Recipe r = Parse(Sample("gourmet_mealmaster_2_col.mmf")).First();
   EXPECT_EQ(r.Title, "Chiles Rellenos de Queso");
-  EXPECT_EQ(r.Categories, (std::vector<std::string>{"Appetizers", "Main dish", "Cheese", "Mexican"}));
+  EXPECT_EQ(r.Categories, (std::vector<std::string>{"Appetizers", "Main-dish", "Cheese", "Mexican"}));
   EXPECT_EQ(r.Portions, "2");
   EXPECT_EQ(r.PortionKind, "servings");
   const std::vector<IngredientSlot> expected = {
@@ -156,11 +156,14 @@ TEST(MealMasterImport, HeadFields) {
     const char* kind;
   };
   const Case cases[] = {
-      {" Categories: Main dish, Beef\n      Yield: 8 servings\n", {"Main dish", "Beef"}, "8", "servings"},
-      {" Categories: Main dish\n   Servings: 4\n", {"Main dish"}, "4", ""},
+      {" Categories: Main dish, Beef\n      Yield: 8 servings\n", {"Main-dish", "Beef"}, "8", "servings"},
+      {" Categories: Main dish\n   Servings: 4\n", {"Main-dish"}, "4", ""},
       {" Categories: a, b, c, d, e, f\n", {"a", "b", "c", "d", "e"}, "", ""},
       {" Categories:\n      Yield: 2 cups\n", {}, "2", "cups"},
-      {"      Yield: 6-8 Portionen\n", {}, "6", "Portionen"},
+      {" Categories: None\n      Yield: 2-3 dozen\n", {}, "2-3", "dozen"},
+      {" Categories: Middle east, Cookies & Squares, Fruits and nuts, Low-fat, low-fat, Sides\n", {"Middle-east", "Cookies-Squares", "Fruits-nuts", "Low-fat", "Sides"}, "", ""},
+      {"      Yield: 6-8 Portionen\n", {}, "6-8", "Portionen"},
+      {"      Yield: 10-12 Portionen\n", {}, "10", "Portionen"},
       {" Categories: X\n      Yield: 1 9-inch pie crust\n", {"X"}, "1", "9-inch pie"},
       {" Categories: X\n      Yield: several\n", {"X"}, "", "several"},
   };
@@ -176,9 +179,18 @@ TEST(MealMasterImport, HeadFields) {
   }
 }
 
+TEST(MealMasterImport, ForeignCategoriesGoThroughTheShippedMapping) {
+  testing::TempProgramDir dir;
+  dir.CopyShipped("DATEN/KATZUORD.TXT");
+  InitialisePaths(dir.Path());
+  const Parsed parsed = Parse(Recipe1("", " Categories: Main dish, FISH & SEAFOOD, Breads, Middle east, Beef\n"));
+  EXPECT_EQ(parsed.First().Categories,
+            (std::vector<std::string>{"Hauptspeise", "Fisch", "Brot", "Middle-east", "Rind"}));
+}
+
 TEST(MealMasterImport, ReportsWhatTheRecordCannotHold) {
   const Parsed parsed = Parse(std::string(kHeader) + "      Title: " + std::string(70, 'T') +
-                              "\n Categories: a, b, c, d, e, f\n      Yield: 6-8 servings\n\nMMMMM\n");
+                              "\n Categories: a, b, c, d, e, f\n      Yield: 10-12 servings\n\nMMMMM\n");
   EXPECT_EQ(parsed.First().Title, std::string(60, 'T'));
   EXPECT_TRUE(parsed.Reports("Titel auf 60 Zeichen gekürzt"));
   EXPECT_TRUE(parsed.Reports("Kategorie weggelassen"));

@@ -3,6 +3,7 @@
 
 REZEPTE.KAT: 11-byte records, sorted by byte. TL.MAS and MM.MAS: CR LF lines
 of a space, the abbreviation padded to 3 and the description, sorted by byte.
+KATZUORD.TXT: CR LF lines "foreign name = own name" under a comment.
 Run it after changing a list below and commit the generated files.
 """
 import os
@@ -55,6 +56,73 @@ MM_UNITS = [
     ("t", "Teelöffel (teaspoon)"), ("T", "Eßlöffel (tablespoon)"),
 ]
 
+# Common English category names of Meal-Master files onto the categories above.
+CATEGORY_MAP = {
+    "Hauptspeise": "Main dish, Main dishes, Main course, Entree, Entrees",
+    "Beilagen": "Side dish, Side dishes, Sides, Accompaniments",
+    "Brot": "Bread, Breads, Yeast breads, Quick breads, Rolls, Muffins",
+    "Kuchen": "Cake, Cakes, Pies, Pie, Coffee cakes",
+    "Kekse": "Cookie, Cookies, Bar cookies, Cookies and squares, Biscuits",
+    "Suppen": "Soup, Soups, Chowders, Soups and stews",
+    "Eintöpfe": "Stew, Stews, Chili, One pot",
+    "Salate": "Salad, Salads, Salad dressings",
+    "Gemüse": "Vegetable, Vegetables, Veggies",
+    "Geflügel": "Poultry, Chicken, Turkey, Duck",
+    "Rind": "Beef, Ground beef",
+    "Schwein": "Pork, Ham, Sausage",
+    "Fisch": "Fish, Seafood, Fish and seafood, Shellfish",
+    "Nudeln": "Pasta, Noodles",
+    "Vorspeisen": "Appetizer, Appetizers, Starters, Hors d'oeuvres",
+    "Getränke": "Beverage, Beverages, Drinks, Punch",
+    "Cocktails": "Cocktail, Cocktails, Liquor, Alcohol",
+    "Desserts": "Dessert, Desserts",
+    "Süßspeisen": "Candy, Candies, Confections, Puddings, Sweets",
+    "Eier": "Egg, Eggs, Eggs and cheese",
+    "Käse": "Cheese",
+    "Frühstück": "Breakfast, Brunch",
+    "Kartoffeln": "Potato, Potatoes",
+    "Reis": "Rice, Grains",
+    "Saucen": "Sauce, Sauces, Gravies, Condiments",
+    "Marinaden": "Marinade, Marinades",
+    "Gewürze": "Spices, Herbs, Seasonings, Herbs and spices",
+    "Grillen": "Grilling, Barbecue, BBQ",
+    "Lamm": "Lamb",
+    "Kalb": "Veal",
+    "Wild": "Game",
+    "Fleisch": "Meat, Meats",
+    "Obst": "Fruit, Fruits",
+    "Pilze": "Mushrooms",
+    "Italienisch": "Italian",
+    "Mexikanisch": "Mexican, Tex-mex",
+    "Französisch": "French",
+    "Asiatisch": "Asian, Chinese, Japanese, Thai, Oriental, Indian",
+    "Vegetarisch": "Vegetarian, Vegan, Meatless",
+    "Mikrowelle": "Microwave",
+    "Weihnachten": "Christmas",
+    "Ostern": "Easter",
+    "Kinder": "Kids, Children",
+    "Konfitüre": "Jams, Jellies, Jams and jellies, Preserves",
+    "Eingemacht": "Canning, Pickles, Relishes",
+    "Aufläufe": "Casserole, Casseroles",
+    "Aufstriche": "Spreads, Dips, Spreads and dips",
+    "Backen": "Baking, Baked goods",
+    "Gebäck": "Pastry, Pastries",
+    "Torten": "Tortes",
+    "Klöße": "Dumplings",
+    "Eis": "Ice cream",
+    "Diät": "Diet, Low fat, Low calorie, Diabetic, Low cholesterol",
+    "Teig": "Dough, Doughs",
+    "Schnell": "Quick, Easy, Quick and easy",
+}
+
+
+def category_map(mapping, categories):
+    lines = ["; Fremde Kategorienamen beim Import: fremder Name = eigene Kategorie"]
+    for own, foreign in mapping.items():
+        assert own in categories, own
+        lines += [name.strip() + " = " + own for name in foreign.split(",")]
+    return b"".join(line.encode("cp437") + b"\r\n" for line in lines)
+
 
 def unit_table(units):
     lines = []
@@ -79,6 +147,7 @@ def main():
         "REZEPTE.KAT": category_table(CATEGORIES),
         "TL.MAS": unit_table(TL_UNITS),
         "MM.MAS": unit_table(MM_UNITS),
+        "KATZUORD.TXT": category_map(CATEGORY_MAP, CATEGORIES),
     }
     for name, data in files.items():
         with open(os.path.join(target, name), "wb") as f:
