@@ -10,7 +10,6 @@
 #include "ui/config.h"
 #include "ui/file_dialog.h"
 #include "ui/fileutil.h"
-#include "ui/help.h"
 #include "ui/input_form.h"
 #include "ui/output_file.h"
 #include "ui/keyboard.h"
@@ -18,7 +17,6 @@
 #include "ui/screen.h"
 #include "ui/session.h"
 #include "ui/text_viewer.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

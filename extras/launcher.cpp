@@ -9,7 +9,6 @@
 #include "ui/config.h"
 #include "ui/fileutil.h"
 #include "ui/picklist.h"
-#include "ui/screen.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
 

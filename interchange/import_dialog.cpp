@@ -16,7 +16,6 @@
 #include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
-#include "ui/picklist.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
 #include "ui/textutil.h"

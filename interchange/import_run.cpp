@@ -5,7 +5,6 @@
 #include "interchange/duplicate_check.h"
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
-#include "store/recipe_appender.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"
 

@@ -7,7 +7,6 @@
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
 #include "ui/config.h"
-#include "ui/help.h"
 #include "ui/input_form.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"

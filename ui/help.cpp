@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/keyboard.h"
 #include "ui/page_scroll.h"
 #include "ui/printer.h"

@@ -8,7 +8,6 @@
 #include "platform/host_names.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "platform/cp437.h"
 #include "tests/support/testkit.h"
 #include "ui/config.h"
 #include "ui/fileutil.h"

@@ -5,7 +5,6 @@
 #include "platform/cp437.h"
 #include "tests/recipes/recipe_fixture.h"
 #include "ui/config.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

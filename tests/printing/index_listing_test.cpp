@@ -6,7 +6,6 @@
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
 #include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/textutil.h"
 
 namespace tellario {

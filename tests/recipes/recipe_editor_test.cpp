@@ -7,7 +7,6 @@
 #include "store/hand_over.h"
 #include "store/store_io.h"
 #include "tests/recipes/recipe_fixture.h"
-#include "ui/fileutil.h"
 #include "ui/textutil.h"
 
 namespace tellario {

@@ -8,7 +8,6 @@
 
 #include "recipes/recipe_list.h"
 #include "tests/recipes/recipe_fixture.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

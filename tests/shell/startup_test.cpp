@@ -8,7 +8,6 @@
 #include "shell/main_menu.h"
 #include "tests/support/testkit.h"
 #include "ui/config.h"
-#include "ui/keyboard.h"
 #include "ui/screen.h"
 
 namespace tellario {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/cp437.h"
 #include "platform/scripted_console.h"
 #include "store/databases.h"
 #include "store/recipe_base.h"

@@ -8,7 +8,6 @@
 #include "platform/cp437.h"
 #include "store/store_io.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/scripted_console.h"
 #include "store/recipe_base.h"
-#include "ui/screen.h"
+#include "ui/screen.h"  // IWYU pragma: export (the tests read and draw the screen)
 
 namespace tellario::testing {
 

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "platform/cp437.h"
 #include "tests/support/testkit.h"
 #include "ui/config.h"
 #include "ui/fileutil.h"

@@ -11,7 +11,6 @@
 #include "ui/config.h"
 #include "ui/printer.h"
 #include "ui/text_lines.h"
-#include "ui/topic_file.h"
 
 namespace tellario {
 namespace {
