@@ -30,6 +30,22 @@ UnitEntry UnitOfChoice(std::string_view choice) {
   return unit;
 }
 
+std::vector<UnitEntry> UnitEntries(std::string_view table) {
+  std::vector<UnitEntry> units;
+  for (const std::string& line : UnitLines(table)) {
+    // A space, the abbreviation padded to three, the description.
+    const std::string_view text = line;
+    UnitEntry unit{Trim(text.substr(std::min<std::size_t>(1, text.size()), 3)),
+                   Trim(text.substr(std::min<std::size_t>(4, text.size())))};
+    if (!unit.Abbreviation.empty()) units.push_back(std::move(unit));
+  }
+  return units;
+}
+
+std::string WrittenUnitName(std::string_view description) {
+  return Trim(description.substr(0, description.find_first_of("(,")));
+}
+
 std::vector<std::string> SortedUnitLines(std::vector<std::string> lines) {
   // std::string compares its bytes as unsigned char, shorter first at equal beginnings.
   std::sort(lines.begin(), lines.end());

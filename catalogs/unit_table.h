@@ -27,6 +27,11 @@ std::string UnitTableBytes(const std::vector<std::string>& lines);
 std::string UnitLine(std::string_view abbreviation, std::string_view description);
 // The unit of a pick-list result: characters 5-6 and 7 on, each trimmed.
 UnitEntry UnitOfChoice(std::string_view choice);
+// The units of a table file, one for every line that names an abbreviation.
+std::vector<UnitEntry> UnitEntries(std::string_view table);
+// The unit written out, as a recipe text names it: its description up to a
+// bracket or a comma ("Eßlöffel (ca. 15 ml)" and "Packung, Päckchen" give their first name).
+std::string WrittenUnitName(std::string_view description);
 // The lines in ascending byte order (shorter before longer at equal beginnings).
 std::vector<std::string> SortedUnitLines(std::vector<std::string> lines);
 // The table with line n (from 1) replaced, or the line appended when n is 0

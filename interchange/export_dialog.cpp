@@ -20,7 +20,11 @@ namespace {
 constexpr std::string_view kListFile = "TEMP.$$$";
 
 std::string_view DefaultName(ExportFormat format) {
-  return format == ExportFormat::kExchange ? "EXPORT.TL" : "EXPORT.LST";
+  switch (format) {
+    case ExportFormat::kExchange: return "EXPORT.TL";
+    case ExportFormat::kWeb: return "EXPORT.HTML";
+    default: return "EXPORT.LST";
+  }
 }
 
 void ShowWorking(ExportFormat format) {
@@ -30,6 +34,7 @@ void ShowWorking(ExportFormat format) {
     case ExportFormat::kMealMaster:
       ShowMessage(18, 4, "Export", "Exportiere Daten im Mealmaster-Format.", NoticeWait::kNone);
       break;
+    case ExportFormat::kWeb: ShowMessage(21, 4, "Export", "Exportiere Daten als Web-Seite.", NoticeWait::kNone); break;
   }
 }
 
@@ -109,9 +114,10 @@ int ChooseFormat(std::string_view hint, HelpId helpTopic, std::string_view title
 }
 
 void ExportMenu(bool markedOnly) {
-  const int mode = ChooseFormat("Format der Export-Datei wählen..."_cp, "NNNNNNN", "Export",
-                                " Tellario Import-Datei\r\n ASCII-Datei\r\n Meal-Master Import-Datei\r\n");
-  if (mode < 1 || mode > 3) return;
+  const int mode = ChooseFormat(
+      "Format der Export-Datei wählen..."_cp, "NNNNNNN", "Export",
+      " Tellario Import-Datei\r\n ASCII-Datei\r\n Meal-Master Import-Datei\r\n Web-Seite (HTML, schema.org)\r\n");
+  if (mode < 1 || mode > 4) return;
   if (ExportSettings()) RecipeFileWriter(markedOnly, static_cast<ExportFormat>(mode));
 }
 

@@ -1,7 +1,11 @@
 // The export's writing pass: every record in index order, the recipes read
 // from the mapped blocks, the file written in large pieces.
+#include <optional>
+
 #include "interchange/export_format.h"
+#include "interchange/web_export.h"
 #include "store/recipe_reader.h"
+#include "ui/config.h"
 #include "ui/fileutil.h"
 
 namespace tellario {
@@ -18,6 +22,13 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
   const RecipeReader reader(files, index);
   std::string out;
   out.reserve(kWriteChunk + 65536);
+  std::optional<WebPageWriter> page;
+  if (format == ExportFormat::kWeb) {
+    std::string units;  // without a table the units stay abbreviated
+    ReadWholeFile(Paths().ActiveUnitTable, units);
+    page.emplace(units, umlauts);
+    page->Begin(out);
+  }
   RecipeIndexRecord record;
   Recipe recipe;
   long count = 0;
@@ -25,13 +36,17 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
     if (markedOnly && index[at + field::kMarkFlag.offset] != kMarked) continue;
     record.bytes.assign(index, at, kRecordSize);
     reader.Read(record, recipe);  // a damaged block gives what could be read
-    AppendExportRecipe(recipe, format, umlauts, out);
+    if (page)
+      page->Append(recipe, out);
+    else
+      AppendExportRecipe(recipe, format, umlauts, out);
     ++count;
     if (out.size() >= kWriteChunk) {
       if (!file.Write(out)) return -1;
       out.clear();
     }
   }
+  if (page) page->End(out);
   return file.Write(out) && file.Commit() ? count : -1;
 }
 

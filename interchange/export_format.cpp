@@ -166,6 +166,7 @@ void AppendHead(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts
       AppendLine(out, "      Yield: " + PortionText(recipe));
       AppendLine(out, "");
       break;
+    case ExportFormat::kWeb: break;  // not a text format
   }
 }
 

@@ -1,5 +1,6 @@
-// The three export formats as plain functions: a recipe in, the text of the
-// file out (code page 437, lines ended by CR LF). No screen and no files here.
+// The three text export formats as plain functions: a recipe in, the text of
+// the file out (code page 437, lines ended by CR LF). No screen and no files
+// here. The web page has its own writer (web_export.h).
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 namespace tellario {
 
 // The numbers are the entries of the format list.
-enum class ExportFormat { kExchange = 1, kAscii = 2, kMealMaster = 3 };
+enum class ExportFormat { kExchange = 1, kAscii = 2, kMealMaster = 3, kWeb = 4 };
 
 // Where the second ingredient of a line starts (and how wide the first may be to share it).
 inline constexpr std::size_t kSecondEntryColumn = 37;
@@ -20,11 +21,12 @@ inline constexpr std::size_t kSecondEntryColumn = 37;
 // space, the name. Amount, unit and name pass through ConvertUmlauts first.
 std::string FormatIngredientEntry(const IngredientSlot& slot, UmlautOptions umlauts);
 
-// Appends one recipe in the format to out.
+// Appends one recipe in the format to out (one of the text formats).
 void AppendExportRecipe(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, std::string& out);
 
 // Writes every (or every marked) recipe of the files in the format into the
-// file at path, under a work name that is renamed when all is written. The
+// file at path, under a work name that is renamed when all is written; the
+// web page writes its units out by the active unit table. The
 // number of recipes written, or -1 when the file could not be written (it is
 // then left as it was).
 long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat format, UmlautOptions umlauts,

@@ -19,6 +19,8 @@ inline constexpr char HeadingMark = '\x15';
 inline constexpr std::size_t kRecordSize = 218;
 inline constexpr int kCategoryCount = 5;
 inline constexpr int kIngredientSlots = 50;
+// How many characters of an ingredient's name one entry holds.
+inline constexpr std::size_t kIngredientNameWidth = 27;
 
 // Where a field lies inside the 218-byte record.
 struct RecordField {

@@ -26,6 +26,19 @@ TEST(UnitTable, LineIsSpaceAbbreviationPaddedToThreeAndDescription) {
   for (const auto& c : cases) EXPECT_EQ(UnitLine(Cp(c.abbreviation), Cp(c.description)), Cp(c.line)) << c.line;
 }
 
+TEST(UnitTable, EntriesAndWrittenNames) {
+  const std::vector<UnitEntry> units =
+      UnitEntries(Cp(" EL Eßlöffel (ca. 15 ml)\r\n Pk Packung, Päckchen\r\n    ohne Abkürzung\r\n g  Gramm\r\n x\r\n"));
+  ASSERT_EQ(units.size(), 4u);
+  EXPECT_EQ(units[0].Abbreviation, "EL");
+  EXPECT_EQ(WrittenUnitName(units[0].Description), Cp("Eßlöffel"));
+  EXPECT_EQ(WrittenUnitName(units[1].Description), "Packung");
+  EXPECT_EQ(WrittenUnitName(units[2].Description), "Gramm");
+  EXPECT_EQ(units[3].Abbreviation, "x");
+  EXPECT_EQ(WrittenUnitName(units[3].Description), "");
+  EXPECT_EQ(WrittenUnitName("pro Portion (nicht skaliert)"), "pro Portion");
+}
+
 TEST(UnitTable, ChoiceGivesAbbreviationAndDescription) {
   // What the pick list returns for line 3 " EL Esslöffel".
   const UnitEntry el = UnitOfChoice(Cp("3   EL Esslöffel"));

@@ -2,6 +2,7 @@
 
 #include "interchange/exchange.h"
 #include "interchange/export_format.h"
+#include "interchange/web_export.h"
 #include "platform/cp437.h"
 #include "tests/recipes/recipe_fixture.h"
 #include "ui/config.h"
@@ -70,6 +71,24 @@ TEST_F(ExchangeDialogs, ExportAllThenImportIntoANewDatabase) {
   EXPECT_TRUE(dir_.Exists("AUSGABE/EXPORT.TL"));
   EXPECT_FALSE(dir_.Exists("DATEN/CRC.DAT"));
   EXPECT_NE(dir_.Read("AUSGABE/IMPORT.TXT").find("Importiert   : 2"), std::string::npos);
+}
+
+TEST_F(ExchangeDialogs, WebPageExportWritesTheMarkedRecipesAsOnePage) {
+  dir_.CopyShipped("DATEN/TL.MAS");
+  Add("Apfelkuchen", {{"500", "g", "Mehl"}, {"3", "", "Eier"}}, {"Backen."});
+  Add("Birnenkuchen");
+  SetMarkFlag(Paths().IndexFile, 1, kMarked);
+  // The fourth format, F10, the proposed name, the notice.
+  Keys({"Down", "Down", "Down", "Enter", "F10", "Enter", "x"});
+  ExportMenu(true);
+  EXPECT_TRUE(ShownAtLastKey("OK. 0000001 Rezepte exportiert. >>>Taste<<<"));
+  const WebPageWriter writer(dir_.Read("DATEN/TL.MAS"), {});
+  std::string expected;
+  writer.Begin(expected);
+  writer.Append(Recipes()[0], expected);
+  writer.End(expected);
+  EXPECT_EQ(dir_.Read("AUSGABE/EXPORT.HTML"), expected);
+  EXPECT_NE(expected.find("\"500 Gramm Mehl\""), std::string::npos) << "the shipped table writes the unit out";
 }
 
 TEST_F(ExchangeDialogs, DuplicateQuestionDropAlways) {
