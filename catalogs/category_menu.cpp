@@ -14,13 +14,14 @@
 #include "ui/session.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 
-constexpr std::string_view kMenuFile = "KATBEARB.$$$";
-constexpr std::string_view kListFile = "KAT.$$$";
+constexpr std::string_view kMenuFile = work_file::kCategoryMenu;
+constexpr std::string_view kListFile = work_file::kCategoryList;
 
 const std::string& TablePath() { return Paths().CategoryFile; }
 

@@ -18,16 +18,17 @@
 #include "ui/session.h"
 #include "ui/text_viewer.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 
-constexpr std::string_view kMenuFile = "MASBEARB.$$$";
+constexpr std::string_view kMenuFile = work_file::kUnitMenu;
 
 
 const std::string& TablePath() { return Paths().ActiveUnitTable; }
-std::string WorkFile() { return Paths().DataDir + "MAS.$$$"; }
+std::string WorkFile() { return Paths().DataDir + std::string(work_file::kUnitTable); }
 
 void ReportMissingTable(int column) {
   ShowMessage(column, 19, "Hinweis", "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp, NoticeWait::kEsc);

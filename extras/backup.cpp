@@ -17,12 +17,14 @@
 #include "platform/writer_lock.h"
 #include "ui/clock.h"
 #include "ui/config.h"
+#include "ui/file_change.h"
 #include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
@@ -31,8 +33,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kArchiver = "arj";
 // Work names in the data directory: the archive being made, the files being restored.
-constexpr std::string_view kWorkArchive = "BACKUP.$$$";
-constexpr std::string_view kRestoreDirectory = "RESTORE.$$$";
+constexpr std::string_view kWorkArchive = work_file::kBackupArchive;
+constexpr std::string_view kRestoreDirectory = work_file::kRestoreDirectory;
 
 std::string InData(const std::string& dataDir, std::string_view name) {
   std::string path = dataDir;
@@ -180,10 +182,11 @@ ArchiveOutcome RestoreArchive(const std::string& dataDir) {
     if (!e.Directory) names.push_back(e.Host);
   }
   done = done && !names.empty();
-  for (const std::string& name : names) {
-    if (!done) break;
-    done = ::rename((work + "/" + name).c_str(), InData(dataDir, name).c_str()) == 0;
-  }
+  // Every restored file goes in place, or none: one change.
+  FileChange change(dataDir);
+  for (const std::string& name : names)
+    if (name != kWriterLockFile) change.Replace(std::string(kRestoreDirectory) + "/" + name, name);
+  done = done && change.Commit();
   fs::remove_all(work, ec);
   return done ? ArchiveOutcome::Done : ArchiveOutcome::Failed;
 }

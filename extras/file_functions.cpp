@@ -15,11 +15,12 @@
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
 
-constexpr std::string_view kListFile = "TEMP.$$$";
+constexpr std::string_view kListFile = work_file::kList;
 constexpr std::string_view kSaveLabel = "Speichern unter...";
 
 void SetHint(std::string_view hint) {

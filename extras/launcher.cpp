@@ -11,11 +11,12 @@
 #include "ui/picklist.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
 
-constexpr std::string_view kListFile = "TEMP.$$$";
+constexpr std::string_view kListFile = work_file::kList;
 constexpr std::string_view kFileManager = "mc";
 
 std::string MenuPath() { return Paths().ProgramDir + "/" + std::string(kLauncherMenuFile); }

@@ -13,6 +13,7 @@
 #include "ui/session.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
@@ -22,8 +23,8 @@ constexpr std::size_t kLineCut = 68;
 constexpr std::size_t kSearchLimit = 68;
 constexpr std::size_t kIndexLimit = 70;
 constexpr std::size_t kCandidateWidth = 20;
-constexpr std::string_view kMenuFile = "TEMP2.$$$";
-constexpr std::string_view kBuiltIndexFile = "TEMP4.$$$";
+constexpr std::string_view kMenuFile = work_file::kSecondList;
+constexpr std::string_view kBuiltIndexFile = work_file::kLexiconIndex;
 constexpr auto kMenuItems = "   Suchen im Lexikon    \r\n   Index des Lexikon    \r\n";
 
 std::optional<std::vector<std::string>> ReadIndexLines() {

@@ -11,6 +11,7 @@
 #include "ui/textutil.h"
 #include "ui/topic_file.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t kTipLines = 25;
 constexpr int kTipRows = 7;           // rows 10-16 inside the window
 constexpr std::size_t kTipWidth = 55;  // columns 13-67
-constexpr std::string_view kMenuFile = "TEMP7.$$$";
+constexpr std::string_view kMenuFile = work_file::kTipMenu;
 constexpr auto kMenuItems = " Programmbedienung ? \r\n"
                             " Was soll ich heute nur kochen ? \r\n"
                             " Alles über Pasteten\r\n"

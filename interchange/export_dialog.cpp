@@ -12,12 +12,13 @@
 #include "ui/screen.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 
-constexpr std::string_view kListFile = "TEMP.$$$";
+constexpr std::string_view kListFile = work_file::kList;
 
 std::string_view DefaultName(ExportFormat format) {
   switch (format) {

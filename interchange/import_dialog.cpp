@@ -20,12 +20,13 @@
 #include "ui/text_viewer.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 
-constexpr std::string_view kChecksumFile = "CRC.DAT";
+constexpr std::string_view kChecksumFile = work_file::kImportChecksums;
 constexpr std::string_view kReportFile = "IMPORT.TXT";
 // Looking for Esc and showing the counters is done once every so many recipes.
 constexpr long kRecipesPerKeyCheck = 256;

@@ -16,6 +16,7 @@
 #include "ui/text_viewer.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
@@ -26,8 +27,8 @@ constexpr std::size_t kCategoryKey = 60;  // bytes of the category field the cat
 constexpr std::size_t kFrameLineWidth = 67;
 constexpr std::size_t kTargetWidth = 56;
 constexpr std::string_view kEol = "\r\n";
-constexpr std::string_view kKindFile = "TEMP.$$$";
-constexpr std::string_view kScreenOnlyFile = "TEMP.$$$";
+constexpr std::string_view kKindFile = work_file::kList;
+constexpr std::string_view kScreenOnlyFile = work_file::kList;
 
 std::string DottedTitle(std::string_view record) {
   std::string title = Trim(record.substr(field::kTitle.offset, field::kTitle.width));

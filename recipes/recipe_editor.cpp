@@ -23,12 +23,13 @@
 #include "ui/text_viewer.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 
-constexpr std::string_view kZoomFile = "ZOOM.$$$";
+constexpr std::string_view kZoomFile = work_file::kZoom;
 constexpr int kFrameText = colour::kWhite;
 constexpr int kFrameBackground = colour::kBlue;
 constexpr int kTextColumn = 2;  // the text area's first column

@@ -17,6 +17,7 @@
 #include "ui/screen.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
@@ -291,7 +292,7 @@ void ShowCurrentRecipeList() { ShowRecipeList(Paths().IndexFile); }
 
 namespace {
 
-constexpr std::string_view kTempIndex = "_TEMPIND.$$$";
+constexpr std::string_view kTempIndex = work_file::kRecipeListIndex;
 
 // Copies the marked records and their record numbers, in index order. Esc stops the copying early.
 RecordCopies CopyMarkedRecords(const std::string& indexPath) {

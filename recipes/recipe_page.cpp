@@ -22,6 +22,7 @@
 #include "ui/session.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
@@ -108,7 +109,7 @@ namespace {
 constexpr int kFirstRow = 6;  // screen row of the page's first line
 constexpr int kPageText = colour::kWhite;
 constexpr int kPageBackground = colour::kBlue;
-constexpr std::string_view kPrintFile = "PRNT.$$$";
+constexpr std::string_view kPrintFile = work_file::kPagePrint;
 
 // A text taken from the recipe, painted cell by cell in the page's colours and
 // cut at the screen's edge.

@@ -13,12 +13,13 @@
 #include "ui/picklist.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 
-constexpr std::string_view kFieldList = "SUCHEN.$$$";
+constexpr std::string_view kFieldList = work_file::kSearchFields;
 constexpr int kInputWidth = 53;
 
 constexpr std::array<std::string_view, 4> kFieldNames = {"Titel", "Kategorien", "Zutaten", "Zubereitung"};

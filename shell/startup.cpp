@@ -8,13 +8,13 @@
 #include "platform/host_names.h"
 #include "platform/writer_lock.h"
 #include "shell/main_menu.h"
-#include "store/reorganise.h"
 #include "ui/config.h"
 #include "ui/fileutil.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
 #include "ui/session.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
@@ -62,12 +62,7 @@ void InitialiseSession(const std::string& executableDir) {
   InitialisePaths(CurrentDirectory());
   CheckProgramDirectory(executableDir);
   LockProgramDirectory();
-  // Work files of a run that ended early (the database dialog's lists and list).
-  for (const std::string_view leftover : {"_TEMPIND.$$$", "TEMP.$$$", "TEMP2.$$$"}) DeleteFile(leftover);
-  RecoverInterruptedReorganisation(Paths().DataDir);
-  DeleteWorkFiles(Paths().DataDir);
-  DeleteFile(Paths().DataDir + "DB-IDX.$$$");
-  DeleteWorkFiles(".");
+  RecoverInterruptedWork(Paths().ProgramDir);
   MakeDirectory("AUSGABE");  // it usually exists already
   ReadOrCreateConfig();
   SetActiveUnitTable();

@@ -1,14 +1,18 @@
 #include "store/databases.h"
 
+#include <utility>
+
 #include "store/store_io.h"
+#include "ui/file_change.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 constexpr std::string_view kListFile = "DB-IDX.DAT";
-constexpr std::string_view kListWorkFile = "DB-IDX.$$$";
+constexpr std::string_view kListWorkFile = work_file::kDatabaseList;
 constexpr std::string_view kDosSpecials = "!#$%&'()-@^_{}";
 }  // namespace
 
@@ -18,14 +22,34 @@ std::vector<std::string> ReadDatabaseList(std::string_view dataDir) {
   return SplitTextLines(text);
 }
 
-bool WriteDatabaseList(std::string_view dataDir, const std::vector<std::string>& lines) {
-  const std::string dir(dataDir);
+namespace {
+std::string ListText(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+bool WriteDatabaseList(std::string_view dataDir, const std::vector<std::string>& lines) {
+  const std::string dir(dataDir);
   CountFileStep();
-  if (!ReplaceFileThrough(dir + std::string(kListFile), dir + std::string(kListWorkFile), text)) return false;
-  SyncDirectory(dir);
-  return true;
+  return ReplaceFileThrough(dir + std::string(kListFile), dir + std::string(kListWorkFile), ListText(lines));
+}
+
+bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, const RecipeFiles& to,
+                         const std::vector<std::string>& lines) {
+  const std::string dir(dataDir), work = dir + std::string(kListWorkFile);
+  CountFileStep();
+  if (!ReplaceFile(work, ListText(lines))) return false;
+  FileChange change(dir);
+  for (const auto& [old, renamed] : {std::pair{from.IndexFile, to.IndexFile}, {from.RecipeTextFile, to.RecipeTextFile},
+                                     {from.IngredientFile, to.IngredientFile}})
+    if (FileExists(old)) change.Replace(FileNameOf(ResolvePath(old)), FileNameOf(renamed));
+  change.Replace(std::string(kListWorkFile), std::string(kListFile));
+  if (change.Commit()) return true;
+  DeleteFile(work);
+  return false;
 }
 
 std::string DatabaseNameOf(std::string_view line) {

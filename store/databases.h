@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/recipe_base.h"
+
 namespace tellario {
 
 inline constexpr std::string_view kStandardDatabase = "REZEPTE";
@@ -14,6 +16,11 @@ std::vector<std::string> ReadDatabaseList(std::string_view dataDir);
 // Writes the lines through DB-IDX.$$$, which then replaces DB-IDX.DAT in one
 // step; false when that failed (the list is then as it was, no work file left).
 bool WriteDatabaseList(std::string_view dataDir, const std::vector<std::string>& lines);
+// Gives the database's files (those there) the new names and writes the
+// lines in one change: a crash leaves old names and old list, or new names
+// and new list. False when that failed (nothing changed).
+bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, const RecipeFiles& to,
+                         const std::vector<std::string>& lines);
 // A list line's parts: the NAME after the last "~" (trimmed) and the information before it (trimmed).
 std::string DatabaseNameOf(std::string_view line);
 std::string DatabaseInformationOf(std::string_view line);

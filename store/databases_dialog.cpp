@@ -13,13 +13,14 @@
 #include "ui/screen.h"
 #include "ui/textutil.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 
-constexpr const char* kChoiceFile = "TEMP.$$$";
-constexpr const char* kActionFile = "TEMP2.$$$";
+constexpr std::string_view kChoiceFile = work_file::kList;
+constexpr std::string_view kActionFile = work_file::kSecondList;
 
 int CentredAt(int column, std::string_view text) {
   return std::max(1, column - static_cast<int>(text.size()) / 2);
@@ -136,20 +137,11 @@ void RenameDatabase() {
     // entry keeps reaching this database's files.
     if (AnyFileExists(newFiles) || !IsValidDatabaseName(oldName))
       return ShowMessage(CentredAt(37, failed), 20, "Fehler", failed, NoticeWait::kEsc);
-    RenameFile(oldFiles.IndexFile, newFiles.IndexFile);
-    RenameFile(oldFiles.RecipeTextFile, newFiles.RecipeTextFile);
-    RenameFile(oldFiles.IngredientFile, newFiles.IngredientFile);
   }
   lines[static_cast<std::size_t>(k - 1)] = DatabaseListLine(v.Information, v.Name);
-  if (!WriteDatabaseList(dataDir, lines)) {
-    // The files go back to the names the list still holds.
-    if (v.Name != oldName) {
-      RenameFile(newFiles.IndexFile, oldFiles.IndexFile);
-      RenameFile(newFiles.RecipeTextFile, oldFiles.RecipeTextFile);
-      RenameFile(newFiles.IngredientFile, oldFiles.IngredientFile);
-    }
-    return ReportListNotWritten();
-  }
+  const bool written = v.Name != oldName ? RenameDatabaseFiles(dataDir, oldFiles, newFiles, lines)
+                                         : WriteDatabaseList(dataDir, lines);
+  if (!written) return ReportListNotWritten();
   if (Paths().CurrentDatabase == oldName) SetCurrentDatabase(v.Name);
   if (RecipeFilesExist(newFiles)) {
     ShowMessage(20, 20, "Datenbank umbenennen", " OK. Datenbank umbenannt ! <TASTE>", NoticeWait::kAnyKey);

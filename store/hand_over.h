@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "store/recipe_base.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
-inline constexpr std::string_view kEditHandOverFile = "TEMP.$$$";
+inline constexpr std::string_view kEditHandOverFile = work_file::kList;
 
 struct HandedOverRecipe {
   long RecordNumber = 0;  // the recipe's own record in the current .IND (0 when unreadable)

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <numeric>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -13,17 +12,18 @@
 
 #include "platform/console.h"
 #include "store/store_io.h"
+#include "ui/file_change.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
 namespace {
 
-// The reorganisation's work files (the same names whatever the database),
-// and the mark that says they are complete and may be put in place.
-constexpr std::string_view kWorkFiles[3] = {"REZEPTE.ZU$", "REZEPTE.DA$", "REZEPTE.IN$"};
-constexpr std::string_view kCommitMark = "REZEPTE.OK$";
+// The reorganisation's work files (the same names whatever the database).
+constexpr std::string_view kWorkFiles[3] = {work_file::kRebuiltIngredients, work_file::kRebuiltText,
+                                            work_file::kRebuiltIndex};
 constexpr std::size_t kFlushSize = 1 << 20;
 
 [[noreturn]] void FailOn(const std::string& path) { FailOnFileError(path, errno); }
@@ -112,11 +112,6 @@ class BlockCopier {
   long long runStart_ = 0, runLength_ = 0;
 };
 
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsKept(const RecipeIndexRecord& record, ReorganiseMode mode) {
   return mode == ReorganiseMode::kDeleteMarked ? !record.Marked() : record.DeleteFlag() != kToBeDropped;
 }
@@ -125,21 +120,6 @@ void DeleteCounted(const std::string& path) {
   if (!FileExists(path)) return;
   CountFileStep();
   DeleteFile(path);
-}
-
-// Reads the target names of a commit mark: three plain file names.
-bool ReadCommitMark(const std::string& path, std::vector<std::string>& names) {
-  std::string text;
-  if (!FileExists(path) || !ReadWholeFile(path, text)) return false;
-  names.clear();
-  for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    names.push_back(text.substr(start, end - start));
-  if (names.size() != 3) return false;
-  for (const std::string& n : names)
-    if (n.empty() || n.size() > NAME_MAX || n.find_first_of(std::string_view("/\0", 2)) != std::string::npos ||
-        n == "." || n == "..")
-      return false;
-  return true;
 }
 
 // Moves the records of the index image into the order (order[i]: where the
@@ -207,7 +187,6 @@ void ClearMarks(std::string_view indexPath) {
 
 ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view dataDir, ReorganiseMode mode) {
   const std::string dir(dataDir);
-  RecoverInterruptedReorganisation(dir);
   std::string index;
   if (!ReadWholeFile(files.IndexFile, index)) FailOn(files.IndexFile);
   const long count = static_cast<long>(index.size() / kRecordSize);
@@ -246,16 +225,15 @@ ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view da
   if (result.Kept == 0) {
     // A RecipeBase without recipes has no files; the index goes first.
     for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile}) DeleteCounted(path);
-    RecoverInterruptedReorganisation(dir);
+    for (const std::string_view work : kWorkFiles) DeleteCounted(dir + std::string(work));
     return result;
   }
-  const std::string mark = BaseName(ResolvePath(files.IngredientFile)) + "\r\n" +
-                           BaseName(ResolvePath(files.RecipeTextFile)) + "\r\n" +
-                           BaseName(ResolvePath(files.IndexFile)) + "\r\n";
-  CountFileStep();
-  if (!ReplaceFile(dir + std::string(kCommitMark), mark)) FailOn(dir + std::string(kCommitMark));
-  SyncDirectory(dir);
-  RecoverInterruptedReorganisation(dir);
+  // The index goes in place last.
+  FileChange change(dir);
+  change.Replace(std::string(kWorkFiles[0]), FileNameOf(ResolvePath(files.IngredientFile)));
+  change.Replace(std::string(kWorkFiles[1]), FileNameOf(ResolvePath(files.RecipeTextFile)));
+  change.Replace(std::string(kWorkFiles[2]), FileNameOf(ResolvePath(files.IndexFile)));
+  if (!change.Commit()) FailOn(dir + std::string(kFileChangeMark));
   return result;
 }
 
@@ -277,27 +255,6 @@ long PurgeIndex(const RecipeFiles& files) {
     FailOn(files.IndexFile);
   }
   return dropped;
-}
-
-void RecoverInterruptedReorganisation(std::string_view dataDir) {
-  const std::string dir(dataDir);
-  const std::string mark = dir + std::string(kCommitMark);
-  std::vector<std::string> targets;
-  if (ReadCommitMark(mark, targets)) {
-    // The work files were complete when the mark was written: put in place
-    // those not yet renamed. The index comes last.
-    for (std::size_t i = 0; i < 3; ++i) {
-      const std::string work = dir + std::string(kWorkFiles[i]);
-      if (!FileExists(work)) continue;
-      CountFileStep();
-      if (::rename(work.c_str(), (dir + targets[i]).c_str()) != 0) FailOn(work);
-    }
-    SyncDirectory(dir);
-  }
-  // Without a mark the work files are an unfinished run: the old files are whole.
-  for (const std::string_view work : kWorkFiles) DeleteCounted(dir + std::string(work));
-  DeleteCounted(mark);
-  DeleteCounted(mark + ".tmp$");
 }
 
 }  // namespace tellario

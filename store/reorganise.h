@@ -34,17 +34,15 @@ struct ReorganiseResult {
 };
 // Rebuilds the three files without the dropped records (marked ones, or
 // those flagged "$") through REZEPTE.IN$/.DA$/.ZU$ in dataDir, and puts the
-// new files in place of the old ones only when all are complete. A damaged
-// record keeps its readable part. When no record is left, the files go.
+// new files in place of the old ones in one change (FileChange) only when
+// all are complete. A damaged record keeps its readable part. When no
+// record is left, the files go.
 ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view dataDir, ReorganiseMode mode);
 // Drops the records flagged "$" from the index alone (after an edit): the
 // index without them replaces the old one in one step, the order of the
 // others kept; their blocks stay unreferenced in .DAT and .ZUT until the
 // next rebuild. When no record is left, the files go. Returns how many went.
 long PurgeIndex(const RecipeFiles& files);
-// Completes a reorganisation that was interrupted after its new files were
-// complete, or removes the work files of one interrupted before.
-void RecoverInterruptedReorganisation(std::string_view dataDir);
 
 // Main menu entry points (206 Ctrl+R, 303 Ctrl+D, 307 Ctrl+L, 406).
 void SortRecipeIndex();

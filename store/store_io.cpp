@@ -11,7 +11,6 @@
 
 #include "platform/console.h"
 #include "ui/fileutil.h"
-#include "ui/session.h"
 
 namespace tellario {
 
@@ -114,26 +113,5 @@ MappedFile::MappedFile(std::string_view path, bool populate) {
 MappedFile::~MappedFile() {
   if (data_ != nullptr) ::munmap(data_, size_);
 }
-
-void SyncDirectory(std::string_view path) {
-  const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-void CountFileStep() {
-  Session& s = TheSession();
-  ++s.FileStepsCounted;
-  if (s.FailAtFileStep > 0 && s.FileStepsCounted == s.FailAtFileStep) throw testhook::SimulatedCrash{};
-}
-
-namespace testhook {
-void FailAtFileStep(long n) {
-  TheSession().FailAtFileStep = n;
-  TheSession().FileStepsCounted = 0;
-}
-long FileStepsCounted() { return TheSession().FileStepsCounted; }
-}  // namespace testhook
 
 }  // namespace tellario

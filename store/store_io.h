@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/fileutil.h"  // SyncDirectory, CountFileStep
+
 namespace tellario {
 
 class StoreFile {
@@ -58,20 +60,5 @@ class MappedFile {
   bool open_ = false;
 };
 
-// Flushes a directory, so that renames and creations in it are on disk.
-void SyncDirectory(std::string_view path);
-
-// Every change a whole-file operation makes to the disk (a write, a rename,
-// a delete) passes here, so that a test can stop the run at any of them.
-void CountFileStep();
-
-namespace testhook {
-// Thrown by the n-th counted step after FailAtFileStep(n): a simulated crash.
-struct SimulatedCrash {};
-// Arms the hook (n counted from 1); 0 disarms it.
-void FailAtFileStep(long n);
-// Steps counted since the hook was last armed.
-long FileStepsCounted();
-}  // namespace testhook
 
 }  // namespace tellario

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "ui/session.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 
@@ -25,6 +27,8 @@ std::string DirectoryOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? "." : std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
+
+std::string FileNameOf(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
 
 std::string ResolvePath(std::string_view name) {
   std::string p = HostPath(name);
@@ -84,7 +88,7 @@ std::string CurrentDirectory() {
 
 bool ChangeDirectory(std::string_view path) { return ::chdir(std::string(path).c_str()) == 0; }
 
-constexpr std::string_view kWorkSuffix = ".tmp$";
+constexpr std::string_view kWorkSuffix = work_file::kReplacementSuffix;
 
 ReplacementFile::ReplacementFile(std::string_view name)
     : ReplacementFile(name, ResolvePath(name) + std::string(kWorkSuffix)) {}
@@ -114,6 +118,7 @@ bool ReplacementFile::Commit() {
     ::unlink(work_.c_str());
     return false;
   }
+  SyncDirectory(DirectoryOf(target_));  // else a power cut may lose the rename
   return true;
 }
 
@@ -152,5 +157,26 @@ bool ReadWholeFile(std::string_view name, std::string& bytes) {
   std::fclose(f);
   return ok;
 }
+
+void SyncDirectory(std::string_view path) {
+  const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void CountFileStep() {
+  Session& s = TheSession();
+  ++s.FileStepsCounted;
+  if (s.FailAtFileStep > 0 && s.FileStepsCounted == s.FailAtFileStep) throw testhook::SimulatedCrash{};
+}
+
+namespace testhook {
+void FailAtFileStep(long n) {
+  TheSession().FailAtFileStep = n;
+  TheSession().FileStepsCounted = 0;
+}
+long FileStepsCounted() { return TheSession().FileStepsCounted; }
+}  // namespace testhook
 
 }  // namespace tellario

@@ -19,13 +19,16 @@ std::string CurrentDirectory();
 bool ChangeDirectory(std::string_view path);
 // The directory part of a host path: "." without a "/", "/" for a file in the root.
 std::string DirectoryOf(std::string_view path);
+// The last component of a host path (the whole path without a "/").
+std::string FileNameOf(std::string_view path);
 // The path with "\" turned into "/" (users and DOS paths may write either).
 std::string HostPath(std::string_view name);
 // The existing file's path, matching its last component case-insensitively
 // when there is no exact match (data copied from DOS media); the host path otherwise.
 std::string ResolvePath(std::string_view name);
 // A file written piece by piece under a work name beside the target, flushed
-// to disk and renamed over the target in one step by Commit. Until then the
+// to disk and renamed over the target in one step by Commit (its directory
+// then flushed too). Until then the
 // target is untouched; a file not committed leaves no trace.
 class ReplacementFile {
  public:
@@ -56,6 +59,22 @@ bool ReplaceFileThrough(std::string_view name, std::string_view workName, std::s
 // Deletes what ReplaceFile leaves in the directory when the program is killed
 // while it writes (names ending in ".tmp$"); the targets are whole.
 void DeleteWorkFiles(std::string_view directory);
+// Flushes a directory, so that renames and creations in it are on disk.
+void SyncDirectory(std::string_view path);
+
+// Every change a whole-file operation makes to the disk (a write, a rename,
+// a delete) passes here, so that a test can stop the run at any of them.
+void CountFileStep();
+
+namespace testhook {
+// Thrown by the n-th counted step after FailAtFileStep(n): a simulated crash.
+struct SimulatedCrash {};
+// Arms the hook (n counted from 1); 0 disarms it.
+void FailAtFileStep(long n);
+// Steps counted since the hook was last armed.
+long FileStepsCounted();
+}  // namespace testhook
+
 // Reads the whole file; false when it cannot be read.
 bool ReadWholeFile(std::string_view name, std::string& bytes);
 

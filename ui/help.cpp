@@ -10,6 +10,7 @@
 #include "ui/screen.h"
 #include "ui/topic_file.h"
 #include "ui/windows.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kHelpRows = 22;
 constexpr int kHelpText = colour::kYellow;
 constexpr int kHelpBackground = colour::kBlue;
 constexpr int kHelpRight = 79;  // the text area stops before the frame
-constexpr std::string_view kPrintFile = "DRKTEMP.$$$";
+constexpr std::string_view kPrintFile = work_file::kHelpPrint;
 
 // Writes a held line from column 2 of the row, each colour code switching the colour; clears the rest.
 void DrawHelpLine(int row, std::string_view line, int& colourNow) {

@@ -10,6 +10,8 @@
 
 #include "tests/support/testkit.h"
 #include "ui/config.h"
+#include "ui/fileutil.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
@@ -111,6 +113,38 @@ TEST_F(BackupTest, FailingArchiverLeavesArchiveAndDataAsTheyWere) {
   EXPECT_EQ(dir_.Read("DATEN/REZEPTE.IND"), "geändert" + std::string(218, 'i'));
   EXPECT_FALSE(dir_.Exists("DATEN/BACKUP.$$$"));
   EXPECT_FALSE(dir_.Exists("DATEN/RESTORE.$$$"));
+}
+
+// A crash at any step of a restore leaves, once start-up has recovered,
+// every file as it was or every file restored, and no work file.
+TEST_F(BackupTest, RestoreKilledAtAnyStepIsAllOrNothing) {
+  ASSERT_EQ(BackupDatabase(Data(), "REZEPTE"), ArchiveOutcome::Done);
+  const auto contents = [this] {
+    return dir_.Read("DATEN/REZEPTE.IND") + "|" + dir_.Read("DATEN/REZEPTE.DAT") + "|" + dir_.Read("DATEN/REZEPTE.ZUT");
+  };
+  const std::string backedUp = contents();
+  WriteDatabase("REZEPTE", "neu");
+  const std::string current = contents();
+  for (long step = 1;; ++step) {
+    WriteDatabase("REZEPTE", "neu");
+    testhook::FailAtFileStep(step);
+    bool crashed = false;
+    try {
+      RestoreArchive(Data());
+    } catch (const testhook::SimulatedCrash&) {
+      crashed = true;
+    }
+    testhook::FailAtFileStep(0);
+    if (!crashed) {
+      EXPECT_GT(step, 4) << "every rename is a step of its own";
+      EXPECT_EQ(contents(), backedUp);
+      break;
+    }
+    RecoverInterruptedWork(dir_.Path());
+    EXPECT_TRUE(contents() == current || contents() == backedUp) << "crash at step " << step;
+    EXPECT_FALSE(dir_.Exists("DATEN/RESTORE.$$$")) << step;
+    EXPECT_FALSE(dir_.Exists("DATEN/AENDERN.OK$")) << step;
+  }
 }
 
 TEST_F(BackupTest, DamagedArchiveRestoresNothing) {

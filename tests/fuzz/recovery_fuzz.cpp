@@ -1,14 +1,14 @@
-// The start-up recovery of an interrupted reorganisation on an arbitrary
-// commit mark and work files: afterwards no work file and no mark is left,
-// and nothing outside the data directory was touched.
+// The start-up recovery of an interrupted change on an arbitrary commit mark
+// and the reorganisation's work files: afterwards no work file and no mark is
+// left, and nothing outside the data directory was touched.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "fuzz_support.h"
-#include "store/reorganise.h"
 #include "ui/fileutil.h"
+#include "ui/work_files.h"
 
 using namespace tellario;
 
@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   std::string_view parts[4];
   fuzz::SplitParts(std::string_view(reinterpret_cast<const char*>(data), size), parts);
-  fuzz::WriteBytes(dir + "REZEPTE.OK$", parts[0]);
+  fuzz::WriteBytes(dir + "AENDERN.OK$", parts[0]);
   const char* work[3] = {"REZEPTE.ZU$", "REZEPTE.DA$", "REZEPTE.IN$"};
   for (int i = 0; i < 3; ++i)
     if (!parts[i + 1].empty()) fuzz::WriteBytes(dir + work[i], parts[i + 1]);
 
-  RecoverInterruptedReorganisation(dir);
+  RecoverInterruptedWork(fuzz::ScratchDir());
   for (const char* name : work)
     if (FileExists(dir + name)) std::abort();
-  if (FileExists(dir + "REZEPTE.OK$")) std::abort();
+  if (FileExists(dir + "AENDERN.OK$")) std::abort();
   // Only the data directory itself lies beside it.
   for (const auto& entry : std::filesystem::directory_iterator(fuzz::ScratchDir()))
     if (entry.path().filename() != "DATEN") std::abort();

@@ -35,14 +35,22 @@ TEST_F(StartUpTest, PreparesTheSession) {
   // Work files of writes a kill cut short (the sort's index, the configuration).
   dir_.Write("DATEN/REZEPTE.IND.tmp$", std::string(218, 'y'));
   dir_.Write("TELLARIO.CFG.tmp$", "halb");
-  std::filesystem::remove(dir_.Path() + "/AUSGABE");
+  // Every other work file a killed run may leave.
+  const char* const leftovers[] = {"KATBEARB.$$$", "ARJTEMP.$00", "ZOOM.$$$", "DATEN/CRC.DAT", "DATEN/BACKUP.$$$",
+                                   "DATEN/RESTORE.$$$/REZEPTE.IND", "DATEN/REZEPTE.IN$", "AUSGABE/LISTE.TXT.tmp$"};
+  for (const char* name : leftovers) dir_.Write(name, "halb");
   Keys({"Enter"});  // the notice of the launcher menu made anew
   StartUp(dir_.Path());
   EXPECT_FALSE(dir_.Exists("_TEMPIND.$$$"));
   EXPECT_TRUE(dir_.Exists("DATEN/_TEMPIND.$$$"));
   EXPECT_FALSE(dir_.Exists("DATEN/REZEPTE.IND.tmp$"));
   EXPECT_FALSE(dir_.Exists("TELLARIO.CFG.tmp$"));
+  for (const char* name : leftovers) EXPECT_FALSE(dir_.Exists(name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() + "/DATEN/RESTORE.$$$"));
   EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() + "/AUSGABE"));
+  std::filesystem::remove(dir_.Path() + "/AUSGABE");
+  StartUp(dir_.Path());
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() + "/AUSGABE")) << "made anew when missing";
   EXPECT_TRUE(dir_.Exists("TELLARIO.CFG"));
   EXPECT_TRUE(dir_.Exists("TELLARIO.MNU"));
   EXPECT_EQ(ScreenStackDepth(), 1) << "the cleared screen is the first entry";

@@ -4,6 +4,8 @@
 
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
+#include "ui/fileutil.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
@@ -40,6 +42,44 @@ TEST(DatabaseList, NamesThatMayBecomeFileNames) {
                           "COM3", "NUL", "DB-IDX", "CRC", "*", "A?", "A:"})
     EXPECT_FALSE(IsValidDatabaseName(bad)) << bad;
   EXPECT_FALSE(IsValidDatabaseName("MEN\x8E"));  // Ä
+}
+
+// A rename killed at any step leaves, once start-up has recovered, the old
+// names with the old list or the new names with the new list.
+TEST(DatabaseList, RenameKilledAtAnyStepIsAllOrNothing) {
+  TempProgramDir dir;
+  const auto state = [&dir] {
+    std::string s;
+    for (const char* name : {"MENU.IND", "MENU.DAT", "MENU.ZUT", "ESSEN.IND", "ESSEN.DAT", "ESSEN.ZUT", "DB-IDX.DAT"})
+      s += dir.Exists(std::string("DATEN/") + name) ? dir.Read(std::string("DATEN/") + name) + "|" : "-|";
+    return s;
+  };
+  const std::string before = "i|d|z|-|-|-|Menü~MENU\r\n|", after = "-|-|-|i|d|z|Essen~ESSEN\r\n|";
+  for (long step = 1;; ++step) {
+    for (const char* name : {"MENU.IND", "MENU.DAT", "MENU.ZUT", "ESSEN.IND", "ESSEN.DAT", "ESSEN.ZUT"})
+      DeleteFile(std::string("DATEN/") + name);
+    dir.Write("DATEN/MENU.IND", "i");
+    dir.Write("DATEN/MENU.DAT", "d");
+    dir.Write("DATEN/MENU.ZUT", "z");
+    dir.Write("DATEN/DB-IDX.DAT", "Menü~MENU\r\n");
+    testhook::FailAtFileStep(step);
+    bool crashed = false;
+    try {
+      EXPECT_TRUE(RenameDatabaseFiles("DATEN/", DatabaseFiles("DATEN/", "MENU"), DatabaseFiles("DATEN/", "ESSEN"),
+                                      {"Essen~ESSEN"}));
+    } catch (const testhook::SimulatedCrash&) {
+      crashed = true;
+    }
+    testhook::FailAtFileStep(0);
+    if (!crashed) {
+      EXPECT_GT(step, 4);
+      EXPECT_EQ(state(), after);
+      break;
+    }
+    RecoverInterruptedWork(".");
+    EXPECT_TRUE(state() == before || state() == after) << "crash at step " << step << ": " << state();
+    EXPECT_FALSE(dir.Exists("DATEN/DB-IDX.$$$")) << step;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/testkit.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
@@ -159,7 +160,7 @@ TEST(RebuildRecipeBase, DeleteMarkedKeepsOrderAndCompacts) {
   before.erase("VierM");
   EXPECT_EQ(f.Contents(), before);
   EXPECT_EQ(f.dir.Read("DATEN/REZEPTE.DAT").find("unreferenced"), std::string::npos);
-  for (const char* work : {"DATEN/REZEPTE.IN$", "DATEN/REZEPTE.DA$", "DATEN/REZEPTE.ZU$", "DATEN/REZEPTE.OK$"})
+  for (const char* work : {"DATEN/REZEPTE.IN$", "DATEN/REZEPTE.DA$", "DATEN/REZEPTE.ZU$", "DATEN/AENDERN.OK$"})
     EXPECT_FALSE(f.dir.Exists(work)) << work;
 }
 
@@ -267,10 +268,10 @@ TEST(RebuildRecipeBase, CrashAtEveryStepLosesNothing) {
       EXPECT_EQ(f.Contents(), after);
       break;
     }
-    RecoverInterruptedReorganisation("DATEN/");
+    RecoverInterruptedWork(".");
     const auto now = f.Contents();
     EXPECT_TRUE(now == before || now == after) << "crash at step " << step;
-    for (const char* work : {"DATEN/REZEPTE.IN$", "DATEN/REZEPTE.DA$", "DATEN/REZEPTE.ZU$", "DATEN/REZEPTE.OK$"})
+    for (const char* work : {"DATEN/REZEPTE.IN$", "DATEN/REZEPTE.DA$", "DATEN/REZEPTE.ZU$", "DATEN/AENDERN.OK$"})
       EXPECT_FALSE(f.dir.Exists(work)) << work << " after a crash at step " << step;
     // The next run finishes the job.
     RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
@@ -301,10 +302,10 @@ TEST(RebuildRecipeBase, RecoveryFinishesTheRenamesOfAnyDatabase) {
   testhook::FailAtFileStep(steps - 1);
   EXPECT_THROW(RebuildRecipeBase(menu, "DATEN/", ReorganiseMode::kPurge), testhook::SimulatedCrash);
   testhook::FailAtFileStep(0);
-  EXPECT_TRUE(dir.Exists("DATEN/REZEPTE.OK$"));
-  RecoverInterruptedReorganisation("DATEN/");
+  EXPECT_TRUE(dir.Exists("DATEN/AENDERN.OK$"));
+  RecoverInterruptedWork(".");
   EXPECT_EQ(dir.Read("DATEN/MENU.IND") + dir.Read("DATEN/MENU.DAT"), finished);
-  EXPECT_FALSE(dir.Exists("DATEN/REZEPTE.OK$"));
+  EXPECT_FALSE(dir.Exists("DATEN/AENDERN.OK$"));
   EXPECT_FALSE(dir.Exists("DATEN/REZEPTE.IN$"));
 }
 
@@ -312,20 +313,21 @@ TEST(RebuildRecipeBase, RecoveryFinishesTheRenamesOfAnyDatabase) {
 // work files count as an unfinished run and the old files stay, the program starts.
 TEST(RebuildRecipeBase, DamagedCommitMarkCountsAsUnfinished) {
   const std::string marks[] = {
-      std::string("REZEPTE.ZUT\r\nREZEPTE.DAT\r\n\0\0\0\0\r\n", 32),
-      "REZEPTE.ZUT\r\n" + std::string(300, 'D') + "\r\nREZEPTE.IND\r\n",
-      "REZEPTE.ZUT\r\n../REZEPTE.DAT\r\nREZEPTE.IND\r\n",
-      "REZEPTE.ZUT\r\nREZEPTE.DAT\r\n",
+      std::string("REZEPTE.DA$\r\nREZEPTE.DAT\r\nREZEPTE.IN$\r\n\0\0\0\0\r\n", 45),
+      "REZEPTE.DA$\r\n" + std::string(300, 'D') + "\r\n",
+      "REZEPTE.DA$\r\n../REZEPTE.DAT\r\n",
+      "../DATEN/REZEPTE.DA$\r\nREZEPTE.DAT\r\n",
+      "REZEPTE.DA$\r\nREZEPTE.DAT\r\nREZEPTE.IN$\r\n",
   };
   for (const std::string& mark : marks) {
     Fixture f({"Eins", "Zwei"});
     const auto before = f.Contents();
-    f.dir.Write("DATEN/REZEPTE.OK$", mark);
+    f.dir.Write("DATEN/AENDERN.OK$", mark);
     f.dir.Write("DATEN/REZEPTE.DA$", "junk");
     f.dir.Write("DATEN/REZEPTE.IN$", std::string(kRecordSize, 'X'));
-    RecoverInterruptedReorganisation("DATEN/");
+    RecoverInterruptedWork(".");
     EXPECT_EQ(f.Contents(), before) << ::testing::PrintToString(mark);
-    for (const char* work : {"DATEN/REZEPTE.DA$", "DATEN/REZEPTE.IN$", "DATEN/REZEPTE.OK$"})
+    for (const char* work : {"DATEN/REZEPTE.DA$", "DATEN/REZEPTE.IN$", "DATEN/AENDERN.OK$"})
       EXPECT_FALSE(f.dir.Exists(work)) << work;
   }
 }

@@ -1,0 +1,29 @@
+#include "ui/work_files.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "ui/file_change.h"
+#include "ui/fileutil.h"
+
+namespace tellario {
+
+void RecoverInterruptedWork(std::string_view programDir) {
+  using namespace work_file;
+  const std::string program = std::string(programDir) + "/";
+  const std::string data = program + "DATEN/";
+  RollForwardFileChange(data);
+  for (const std::string_view name : {kRecipeListIndex, kList, kSecondList, kLexiconIndex, kTipMenu, kCategoryMenu,
+                                      kCategoryList, kUnitMenu, kSearchFields, kPagePrint, kHelpPrint, kZoom,
+                                      kArchiverTemp})
+    DeleteFile(program + std::string(name));
+  for (const std::string_view name : {kDatabaseList, kUnitTable, kImportChecksums, kBackupArchive, kRebuiltIngredients,
+                                      kRebuiltText, kRebuiltIndex})
+    DeleteFile(data + std::string(name));
+  std::error_code ec;
+  std::filesystem::remove_all(data + std::string(kRestoreDirectory), ec);
+  for (const std::string& dir : {program, data, program + "AUSGABE/"}) DeleteWorkFiles(dir);
+}
+
+}  // namespace tellario
