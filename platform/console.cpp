@@ -1,9 +1,12 @@
 #include "platform/console.h"
 
+#include <time.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -24,6 +27,15 @@ Console& TheConsole() {
 }
 
 void SetConsole(Console* console) { g_console = console; }
+
+LocalTime LocalTimeNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::tm t{};
+  ::localtime_r(&now.tv_sec, &t);
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+          static_cast<int>(now.tv_nsec / 1000000)};
+}
 
 void SetFileFailureNotice(FileFailureNotice notice) { g_fileFailureNotice = notice; }
 

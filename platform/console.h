@@ -50,6 +50,9 @@ class Console {
                                        std::string_view stderrText) = 0;
 };
 
+// The local time of the system clock.
+LocalTime LocalTimeNow();
+
 // The console in use; set once at start (terminal) or per test (scripted).
 Console& TheConsole();
 void SetConsole(Console* console);

@@ -361,14 +361,7 @@ void TerminalConsole::FlushKeys() {
   ::tcflush(in_, TCIFLUSH);
 }
 
-LocalTime TerminalConsole::Now() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  std::tm t{};
-  ::localtime_r(&now.tv_sec, &t);
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-          static_cast<int>(now.tv_nsec / 1000000)};
-}
+LocalTime TerminalConsole::Now() { return LocalTimeNow(); }
 
 void TerminalConsole::Sleep(int milliseconds) {
   if (milliseconds <= 0) return;

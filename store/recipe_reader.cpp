@@ -25,4 +25,10 @@ bool RecipeReader::Read(const RecipeIndexRecord& record, Recipe& recipe) const {
   return complete;
 }
 
+RecipeReader::Damage RecipeReader::DamageOf(const RecipeIndexRecord& record) const {
+  std::string_view ignored;
+  return {!OwnBytes(ingredients_.Bytes(), record.IngredientBlock(), ingredientStarts_, ignored),
+          !OwnBytes(text_.Bytes(), record.TextBlock(), textStarts_, ignored)};
+}
+
 }  // namespace tellario

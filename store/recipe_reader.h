@@ -20,6 +20,14 @@ class RecipeReader {
   // As ReadRecipe: false when a block was damaged (the readable part is in recipe).
   bool Read(const RecipeIndexRecord& record, Recipe& recipe) const;
 
+  // Which of the record's blocks are damaged: a position that is no number,
+  // a block beyond its file's end or running into the next block.
+  struct Damage {
+    bool Ingredients = false;
+    bool Text = false;
+  };
+  Damage DamageOf(const RecipeIndexRecord& record) const;
+
  private:
   MappedFile text_, ingredients_;
   std::vector<long long> textStarts_, ingredientStarts_;
