@@ -5,6 +5,7 @@
 #include "interchange/duplicate_check.h"
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
+#include "platform/host_names.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"
 
@@ -206,7 +207,7 @@ void AddCounters(std::string& out, const ImportCounters& counters) {
 
 // A file's part of the report: its name, encoding, counters and problems.
 void AddFilePart(std::string& out, const ImportFile& input) {
-  AddLine(out, "Import-Datei : " + std::string(input.Path));
+  AddLine(out, "Import-Datei : " + HostNameToScreen(input.Path));
   if (!input.Read) {
     AddLine(out, "               nicht lesbar, nichts importiert");
     return;

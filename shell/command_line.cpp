@@ -59,6 +59,11 @@ std::string Count(long long n) {
   return digits;
 }
 
+// "1 Rezept", "2 Rezepte".
+std::string Counted(long long n, std::string_view one, std::string_view many) {
+  return Count(n) + " " + std::string(n == 1 ? one : many);
+}
+
 constexpr std::string_view kUsageLine =
     "Aufruf: tellario [import|export|list|search|show|check] [OPTIONEN] ...  (tellario --help zeigt alles)";
 
@@ -168,11 +173,11 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {{"--dir", true},    {"--database", true}, {"--format", true}, {"--duplicates", true},
                                    {"--in", true},     {"--output", true},   {"--marked", false}};
 
+// The options wherever they stand; the first operand is the command.
 Arguments Parse(const std::vector<std::string>& args) {
   Arguments a;
-  a.Command = args.front();
   bool optionsEnd = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnd || !arg.starts_with("-") || arg == "-") {
       a.Operands.push_back(arg);
@@ -199,6 +204,9 @@ Arguments Parse(const std::vector<std::string>& args) {
       Misused("Option " + name + " braucht einen Wert");
     }
   }
+  if (a.Operands.empty()) Misused("Befehl fehlt");
+  a.Command = a.Operands.front();
+  a.Operands.erase(a.Operands.begin());
   return a;
 }
 
@@ -308,7 +316,7 @@ long RecordNumber(const std::string& text, long count) {
   char* end = nullptr;
   const long n = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || n < 1) Misused("keine Rezeptnummer: " + text);
-  if (n > count) Fail("Rezept " + text + " gibt es nicht (die Datenbank hat " + Count(count) + " Rezepte)");
+  if (n > count) Fail("Rezept " + text + " gibt es nicht (die Datenbank hat " + Counted(count, "Rezept", "Rezepte") + ")");
   return n;
 }
 
@@ -362,7 +370,7 @@ int CheckCommand(const Arguments& a, const std::string& executableDir) {
     out += "Index: die letzten " + std::to_string(torn) + " Bytes sind kein ganzer Datensatz\n";
   }
   FlushWhenLarge(out, true);
-  Say(Count(count) + " Rezepte geprüft, " + Count(damaged) + (damaged == 1 ? " Befund" : " Befunde"));
+  Say(Counted(count, "Rezept", "Rezepte") + " geprüft, " + Counted(damaged, "Befund", "Befunde"));
   return damaged == 0 ? kCommandDone : kCommandFindings;
 }
 
@@ -391,7 +399,7 @@ int ExportCommand(const Arguments& a, const std::string& executableDir) {
   const long written = WriteExportFile(files, a.Has("--marked"), *choice.Format,
                                        UmlautOptionsOf(Config().ExportOptions), output);
   if (written < 0) Fail("Datei kann nicht geschrieben werden: " + output);
-  Say(Count(written) + " Rezepte exportiert nach " + output);
+  Say(Counted(written, "Rezept", "Rezepte") + " exportiert nach " + output);
   return kCommandDone;
 }
 
@@ -414,7 +422,16 @@ std::string FileHead(const std::string& path) {
   return file.IsOpen() ? file.ReadAt(0, 64 * 1024) : std::string();
 }
 
-const ImportChoice& FormatOfFile(const Arguments& a, const std::string& path) {
+// A file the import is to read; one found in a folder is left out when its format is not known.
+struct InputFile {
+  std::string Path;
+  bool InFolder = false;
+};
+
+// The parser for the file: the one --format names or the one its first lines
+// show; none for a file in a folder whose format is unknown or not yet available.
+ImportParser ParserOfFile(const Arguments& a, const InputFile& input) {
+  const std::string& path = input.Path;
   const auto found = [](auto matches) {
     return std::find_if(std::begin(kImportFormats), std::end(kImportFormats), matches);
   };
@@ -425,32 +442,39 @@ const ImportChoice& FormatOfFile(const Arguments& a, const std::string& path) {
   } else {
     const GuessedFormat guess = GuessImportFormat(FileHead(path));
     const auto it = found([&](const ImportChoice& c) { return c.Guess == guess; });
-    if (it == std::end(kImportFormats)) Fail("Format nicht erkannt (--format angeben): " + path);
+    if (it == std::end(kImportFormats)) {
+      if (!input.InFolder) Fail("Format nicht erkannt (--format angeben): " + path);
+      Say("Format nicht erkannt, ausgelassen: " + path);
+      return nullptr;
+    }
     choice = it;
   }
-  if (choice->Parser == nullptr) Fail("das Format " + std::string(choice->Name) + " ist noch nicht verfügbar: " + path);
-  return *choice;
+  if (choice->Parser != nullptr) return choice->Parser;
+  const std::string notYet = "das Format " + std::string(choice->Name) + " ist noch nicht verfügbar";
+  if (!input.InFolder) Fail(notYet + ": " + path);
+  Say(notYet + ", ausgelassen: " + path);
+  return nullptr;
 }
 
 // The files the operands name, in order: a folder stands for its files, by name.
-std::vector<std::string> InputFiles(const Arguments& a) {
+std::vector<InputFile> InputFiles(const Arguments& a) {
   if (a.Operands.empty()) Misused("DATEI oder ORDNER fehlt");
-  std::vector<std::string> paths;
+  std::vector<InputFile> inputs;
   for (const std::string& operand : a.Operands) {
     const std::string path = Absolute(operand);
     if (!IsDirectory(path)) {
       if (!FileExists(path)) Fail("Datei nicht lesbar: " + operand);
-      paths.push_back(path);
+      inputs.push_back({path});
       continue;
     }
-    std::vector<std::string> inFolder;
+    std::vector<std::string> names;
     for (const HostDirectoryEntry& e : ReadHostDirectory(path))
-      if (!e.Directory && !e.Host.starts_with('.')) inFolder.push_back(path + "/" + e.Host);
-    std::sort(inFolder.begin(), inFolder.end());
-    if (inFolder.empty()) Fail("Ordner ohne Dateien: " + operand);
-    paths.insert(paths.end(), inFolder.begin(), inFolder.end());
+      if (!e.Directory && !e.Host.starts_with('.')) names.push_back(e.Host);
+    std::sort(names.begin(), names.end());
+    if (names.empty()) Fail("Ordner ohne Dateien: " + operand);
+    for (const std::string& name : names) inputs.push_back({path + "/" + name, true});
   }
-  return paths;
+  return inputs;
 }
 
 // The run's screen: answers the duplicate question once for all, shows progress.
@@ -473,26 +497,27 @@ class CommandImportScreen : public ImportScreen {
 };
 
 std::string Summary(const ImportCounters& counters, long notes) {
-  std::string s = Count(counters.Imported) + " Rezepte importiert, " + Count(counters.Duplicates) +
-                  " Duplikate übersprungen";
-  if (counters.Skipped > 0) s += ", " + Count(counters.Skipped) + " unlesbare ausgelassen";
-  return s + ", " + Count(notes) + " Hinweise";
+  std::string s = Counted(counters.Imported, "Rezept", "Rezepte") + " importiert, " +
+                  Counted(counters.Duplicates, "Duplikat", "Duplikate") + " übersprungen";
+  if (counters.Skipped > 0) s += ", " + Counted(counters.Skipped, "unlesbares", "unlesbare") + " ausgelassen";
+  return s + ", " + Counted(notes, "Hinweis", "Hinweise");
 }
 
 int ImportCommand(const Arguments& a, const std::string& executableDir) {
   const bool add = Choice(a, "--duplicates", {"skip", "add"}, "skip") == "add";
   std::vector<ImportFile> inputs;
-  for (const std::string& path : InputFiles(a)) {
+  int status = kCommandDone;
+  for (const InputFile& file : InputFiles(a)) {
     ImportFile input;
-    input.Path = path;
-    input.Parser = FormatOfFile(a, path).Parser;
-    inputs.push_back(std::move(input));
+    input.Path = file.Path;
+    input.Parser = ParserOfFile(a, file);
+    if (input.Parser == nullptr) status = kCommandFindings;
+    else inputs.push_back(std::move(input));
   }
   const RecipeFiles files = OpenDatabase(a, executableDir);
   MakeDirectory("AUSGABE");
   CommandImportScreen screen(add);
   const std::string checksums = Paths().DataDir + "CRC.DAT";
-  int status = kCommandDone;
   long notes = 0;
   ImportFiles(inputs, UmlautOptionsOf(Config().ImportOptions), files, checksums, screen, [&](const ImportFile& f) {
     screen.FileDone(f.Counters);
@@ -544,13 +569,13 @@ int Dispatch(const std::vector<std::string>& args, const std::string& executable
     Out("Tellario 1.4 (Build " TELLARIO_BUILD ")\n");
     return kCommandDone;
   }
-  const auto spec = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                 [&](const CommandSpec& c) { return c.Name == first; });
-  if (spec == std::end(kCommands)) Misused(first.starts_with("-") ? "unbekannte Option " + first : "unbekannter Befehl " + first);
   const Arguments a = Parse(args);
+  const auto spec = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                 [&](const CommandSpec& c) { return c.Name == a.Command; });
+  if (spec == std::end(kCommands)) Misused("unbekannter Befehl " + a.Command);
   for (const auto& [option, value] : a.Options) {
     if (option != "--dir" && std::find(spec->Options.begin(), spec->Options.end(), option) == spec->Options.end())
-      Misused("Option " + option + " gehört nicht zu " + first);
+      Misused("Option " + option + " gehört nicht zu " + a.Command);
   }
   return spec->Run(a, executableDir);
 }
