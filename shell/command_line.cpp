@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/host_names.h"
+#include "platform/writer_lock.h"
 #include "recipes/recipe_page.h"
 #include "recipes/search.h"
 #include "store/databases.h"
@@ -515,6 +516,8 @@ int ImportCommand(const Arguments& a, const std::string& executableDir) {
     else inputs.push_back(std::move(input));
   }
   const RecipeFiles files = OpenDatabase(a, executableDir);
+  const std::optional<WriterLock> lock = TryLockWriter(Paths().DataDir);
+  if (!lock) Fail("Tellario ist in diesem Programmverzeichnis geöffnet, nichts importiert: " + Paths().ProgramDir);
   MakeDirectory("AUSGABE");
   CommandImportScreen screen(add);
   const std::string checksums = Paths().DataDir + "CRC.DAT";
