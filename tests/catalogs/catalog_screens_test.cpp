@@ -20,17 +20,6 @@ class CatalogScreens : public testing::ConsoleTest {
   testing::TempProgramDir dir_;
 };
 
-TEST_F(CatalogScreens, CategoryNotices) {
-  EXPECT_THROW(PickCategory(false), ScriptExhausted);
-  EXPECT_TRUE(ScreenContains("Keine Kategorie-Datenbank gefunden !  Drück <ESC>"));
-
-  std::string full;
-  for (int i = 0; i < kCategoryCapacity; ++i) full += CategoryRecord("K" + std::to_string(i));
-  dir_.Write("DATEN/REZEPTE.KAT", full);
-  EXPECT_THROW(EditCategory(true), ScriptExhausted);
-  EXPECT_TRUE(ScreenContains("Max. Anzahl Kategorien erreicht !  Drück <ESC>"));
-}
-
 TEST_F(CatalogScreens, CategoryEditWindow) {
   dir_.Write("DATEN/REZEPTE.KAT", CategoryRecord("Fisch") + CategoryRecord("Suppe"));
   Keys({"Down", "Enter"});
@@ -77,11 +66,38 @@ TEST_F(CatalogScreens, ControlBytesOfAHandMadeUnitLineStayInTheirField) {
   EXPECT_EQ(Row(20, 24, 26), "Ess");
 }
 
-TEST_F(CatalogScreens, UnitMenuLines) {
-  EXPECT_THROW(UnitMenu(), ScriptExhausted);
-  EXPECT_TRUE(ScreenContains("Maß-Einheiten bearbeiten"));
-  EXPECT_TRUE(ScreenContains(" Maß-Einheit Übersicht drucken... "));
+// Each entry of the two catalog menus, chosen with the bar, opens its own
+// dialog; the menu showed the entry when Enter was taken.
+struct MenuEntry {
+  bool units;
+  int downs;
+  const char* entry;   // the menu line under the bar
+  const char* opened;  // what the dialog it opens shows first
+};
+
+class CatalogMenuEntries : public CatalogScreens, public ::testing::WithParamInterface<MenuEntry> {};
+
+TEST_P(CatalogMenuEntries, OpenTheirDialog) {
+  const MenuEntry& e = GetParam();
+  dir_.Write("DATEN/TL.MAS", testing::Cp(" EL Esslöffel\r\n"));
+  dir_.Write("DATEN/REZEPTE.KAT", CategoryRecord("Fisch"));
+  for (int i = 0; i < e.downs; ++i) Keys({"Down"});
+  Keys({"Enter"});
+  EXPECT_THROW(e.units ? UnitMenu() : CategoryMenu(), ScriptExhausted);
+  EXPECT_TRUE(ShownAtLastKey(e.units ? "Maß-Einheiten bearbeiten" : "Kategorien bearbeiten"));
+  EXPECT_TRUE(ShownAtLastKey(e.entry)) << e.entry;
+  EXPECT_TRUE(ScreenContains(e.opened)) << e.entry << "\n" << ScreenText();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, CatalogMenuEntries,
+    ::testing::Values(MenuEntry{true, 0, " Maß-Einheit editieren... ", "│ EL Esslöffel │"},
+                      MenuEntry{true, 1, " Maß-Einheit hinzufügen... ", " Maß-Einheit hinzufügen "},
+                      MenuEntry{true, 2, " Maß-Einheit löschen... ", "│ EL Esslöffel │"},
+                      MenuEntry{true, 3, " Maß-Einheit Übersicht drucken... ", "Übersicht in Datei drucken ?"},
+                      MenuEntry{false, 0, " Kategorie editieren... ", "Kategorie editieren──"},
+                      MenuEntry{false, 1, " Kategorie hinzufügen... ", "Geben Sie den neuen Name ein."},
+                      MenuEntry{false, 2, " Kategorie löschen... ", "Kategorie löschen──"}));
 
 }  // namespace
 }  // namespace tellario

@@ -32,6 +32,7 @@ class CategoryDialogs : public testing::ConsoleTest {
 TEST_F(CategoryDialogs, WithoutTheFilePickingAndChangingReportAndAddingCreatesIt) {
   Keys({"Esc"});
   EXPECT_EQ(PickCategory(false), "#ERROR#");
+  EXPECT_TRUE(ShownAtLastKey("Keine Kategorie-Datenbank gefunden !  Drück <ESC>"));
   Keys({"Esc"});
   EXPECT_FALSE(EditCategory(false));
   EXPECT_FALSE(dir_.Exists("DATEN/REZEPTE.KAT"));
@@ -56,6 +57,7 @@ TEST_F(CategoryDialogs, AddingStopsAtTwoHundredRecords) {
   Keys({"Esc"});  // the notice waits for Esc; no name is asked for
   EditCategory(true);
   EXPECT_EQ(ReadTable().size(), 2200u);
+  EXPECT_TRUE(ShownAtLastKey("Max. Anzahl Kategorien erreicht !  Drück <ESC>"));
 }
 
 TEST_F(CategoryDialogs, TheFirstCharacterTypedIsCapitalised) {

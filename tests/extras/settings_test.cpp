@@ -80,12 +80,24 @@ TEST_F(Settings, PortsThePrinterRoadCannotServeAreRefused) {
 
 TEST_F(Settings, FormShowsTheLabelsAndValuesInPlace) {
   Config().PrinterPort = "LPT1";
+  Config().MealMasterUnits = " ";
+  Config().TipsAtStart = "X";
+  Config().ScreenSaverMinutes = 5;
   Keys({"Esc"});
   ShowSettings();
+  EXPECT_EQ(RowAtLastKey(6, 4, 4) + RowAtLastKey(6, 76, 76), "┌┐");
   EXPECT_NE(RowAtLastKey(6).find(" System-Einstellungen "), std::string::npos);
-  EXPECT_NE(RowAtLastKey(10).find("│       Druckerport LPT1 "), std::string::npos);
-  EXPECT_NE(RowAtLastKey(18).find("Tip's bei Programmstart [X]"), std::string::npos);
-  EXPECT_NE(RowAtLastKey(14).find("Mealmaster Einheiten [ ]"), std::string::npos);
+  struct Label {
+    int column, row;
+    const char* text;  // label, and for a field its value one column after it
+  };
+  for (const Label& l : {Label{8, 8, "Externer-Editor"}, Label{12, 10, "Druckerport LPT1"},
+                         Label{9, 12, "Seitenvorschub"}, Label{8, 14, "Umlautkonverter ["},
+                         Label{43, 14, "Mealmaster Einheiten [ ]"}, Label{6, 16, "Bildschirmschoner 5"},
+                         Label{40, 16, "Keine Programmendefrage ["}, Label{40, 18, "Tip's bei Programmstart [X]"}}) {
+    const int width = static_cast<int>(testing::Cp(l.text).size());
+    EXPECT_EQ(RowAtLastKey(l.row, l.column, l.column + width - 1), l.text);
+  }
 }
 
 }  // namespace

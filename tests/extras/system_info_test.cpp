@@ -65,16 +65,23 @@ TEST(SystemInfo, FiguresFromFixtureProc) {
 
 class SystemInfoScreen : public testing::ConsoleTest {};
 
+// Window 1 spans (1, 2)-(80, 24): its row r is screen row r + 2, its column c screen column c + 1.
 TEST_F(SystemInfoScreen, ShowsTheMachinesFiguresInTheOldLayout) {
   Keys({"x"});
   ShowSystemInfo();
-  EXPECT_NE(RowAtLastKey(2).find("System-Information"), std::string::npos);
-  EXPECT_NE(RowAtLastKey(3).find(" OS-Version  : Linux "), std::string::npos);
-  EXPECT_NE(RowAtLastKey(5).find(" RechnerCPU  : "), std::string::npos);
+  EXPECT_EQ(RowAtLastKey(2, 1, 1) + RowAtLastKey(2, 80, 80), "┌┐");
+  EXPECT_EQ(RowAtLastKey(2, 30, 49), "─System-Information─");  // centred in the frame
+  EXPECT_EQ(RowAtLastKey(3, 2, 22), " OS-Version  : Linux ");
+  EXPECT_EQ(RowAtLastKey(4, 2, 16), " Multitasker : ");
+  EXPECT_EQ(RowAtLastKey(5, 2, 16), " RechnerCPU  : ");
+  EXPECT_EQ(RowAtLastKey(6, 2, 16), " Freier RAM  : ");
   EXPECT_NE(RowAtLastKey(6).find(" Bytes"), std::string::npos);
-  EXPECT_NE(RowAtLastKey(16).find("Laufwerk-Informationen. Alle Angaben in KB."), std::string::npos);
+  EXPECT_EQ(RowAtLastKey(7, 2, 20), " Netzwerk        : ");
+  EXPECT_EQ(RowAtLastKey(8, 2, 20), " Angemeldet als  : ");
+  EXPECT_EQ(RowAtLastKey(16, 4, 46), "Laufwerk-Informationen. Alle Angaben in KB.");
   EXPECT_EQ(BackgroundAt(4, 18), 3);  // the first file system's label on cyan
-  EXPECT_NE(RowAtLastKey(24).find(">>>TASTE<<<"), std::string::npos);
+  EXPECT_EQ(BackgroundAt(13, 18), 1);  // and the gap after it, ten columns on, not
+  EXPECT_EQ(RowAtLastKey(24, 35, 45), ">>>TASTE<<<");
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ TEST_F(TipsTest, ReadTipGivesTheTopicsLinesWithABlankInFront) {
   EXPECT_TRUE(ReadTip(3).empty());
   DeleteFile("TELLARIO.HLP");
   EXPECT_TRUE(ReadTip(1).empty());
+  WriteAt(1, 1, "Hauptbildschirm");
+  const std::string before = ScreenText();
+  ShowStartupTips();  // without a help file: no window, and no key waited for
+  EXPECT_EQ(ScreenText(), before);
 }
 
 TEST_F(TipsTest, EnterCyclesThroughTheTipsAndBackToTheFirst) {
@@ -58,11 +62,6 @@ TEST_F(TipsTest, F5SwitchesTheTipsOffForTheNextStart) {
   Config().TipsAtStart = "X";
   LoadConfig();
   EXPECT_EQ(Config().TipsAtStart, " ");
-}
-
-TEST_F(TipsTest, NoHelpFileNoWindow) {
-  ShowStartupTips();  // waits for no key
-  EXPECT_FALSE(ScreenContains("Wußten Sie schon"));
 }
 
 TEST_F(TipsTest, MenuOpensTheChosenTopic) {

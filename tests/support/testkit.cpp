@@ -83,12 +83,14 @@ std::string ConsoleTest::Row(int row, int from, int to) const {
 
 std::string ConsoleTest::Row(int row) const { return Row(row, 1, kScreenColumns); }
 
-std::string ConsoleTest::RowAtLastKey(int row) const {
+std::string ConsoleTest::RowAtLastKey(int row, int from, int to) const {
   const std::uint8_t* cells = console_.ShownAtLastKey();
   std::string bytes;
-  for (int c = 0; c < kScreenColumns; ++c) bytes.push_back(static_cast<char>(cells[((row - 1) * kScreenColumns + c) * 2]));
+  for (int c = from; c <= to; ++c) bytes.push_back(static_cast<char>(cells[((row - 1) * kScreenColumns + c - 1) * 2]));
   return Cp437ToUtf8(bytes);
 }
+
+std::string ConsoleTest::RowAtLastKey(int row) const { return RowAtLastKey(row, 1, kScreenColumns); }
 
 std::string ConsoleTest::ScreenText() const {
   std::string s;
@@ -99,6 +101,12 @@ std::string ConsoleTest::ScreenText() const {
 bool ConsoleTest::ScreenContains(std::string_view utf8) const {
   for (int r = 1; r <= kScreenRows; ++r)
     if (Row(r).find(utf8) != std::string::npos) return true;
+  return false;
+}
+
+bool ConsoleTest::ShownAtLastKey(std::string_view utf8) const {
+  for (int r = 1; r <= kScreenRows; ++r)
+    if (RowAtLastKey(r).find(utf8) != std::string::npos) return true;
   return false;
 }
 

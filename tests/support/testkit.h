@@ -52,12 +52,15 @@ class ConsoleTest : public ::testing::Test {
   // Row (1-25) of the screen as UTF-8 text, or columns from..to of it.
   std::string Row(int row) const;
   std::string Row(int row, int from, int to) const;
-  // A row as it was shown when the last key was taken (what the user saw).
+  // A row, or columns from..to of it, as shown when the last key was taken (what the user saw).
   std::string RowAtLastKey(int row) const;
+  std::string RowAtLastKey(int row, int from, int to) const;
   // The whole screen, rows joined with '\n'.
   std::string ScreenText() const;
   // True when some row contains the UTF-8 text.
   bool ScreenContains(std::string_view utf8) const;
+  // True when some row contained it when the last key was taken.
+  bool ShownAtLastKey(std::string_view utf8) const;
   int TextColourAt(int column, int row) const;
   int BackgroundAt(int column, int row) const;
 
