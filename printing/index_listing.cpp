@@ -153,26 +153,21 @@ std::string FirstCategory(std::string_view record) {
 }
 
 std::vector<std::string_view> SortedIndexRecords(std::string_view index, IndexKind kind, bool onlyMarked) {
-  std::vector<std::string_view> records;
+  std::vector<std::uint32_t> numbers;
   const std::size_t count = index.size() / kRecordSize;
-  records.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view record = index.substr(i * kRecordSize, kRecordSize);
-    if (!onlyMarked || record[field::kMarkFlag.offset] == kMarked) records.push_back(record);
-  }
-  // Records are compared as unsigned bytes, as the store's sort compares them.
-  const auto whole = [](std::string_view a, std::string_view b) {
-    return std::memcmp(a.data(), b.data(), kRecordSize) < 0;
-  };
+  numbers.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!onlyMarked || index[i * kRecordSize + field::kMarkFlag.offset] == kMarked)
+      numbers.push_back(static_cast<std::uint32_t>(i));
+  // Within a category the titles stand in order too.
   if (kind == IndexKind::kTitle) {
-    std::sort(records.begin(), records.end(), whole);
+    SortRecordNumbers(index.data(), numbers, 0, kRecordSize, false);
   } else {
-    // Within a category the titles stand in order too.
-    std::sort(records.begin(), records.end(), [&whole](std::string_view a, std::string_view b) {
-      const int c = std::memcmp(a.data() + field::kCategories.offset, b.data() + field::kCategories.offset, kCategoryKey);
-      return c != 0 ? c < 0 : whole(a, b);
-    });
+    SortRecordNumbers(index.data(), numbers, field::kCategories.offset, kCategoryKey, true);
   }
+  std::vector<std::string_view> records;
+  records.reserve(numbers.size());
+  for (const std::uint32_t n : numbers) records.push_back(index.substr(n * kRecordSize, kRecordSize));
   return records;
 }
 

@@ -81,6 +81,9 @@ class RecipeList {
   std::vector<long>* numbers_;  // null on the current .IND itself
   ListModel pos_{0, 0, 0, kListRows, true};
   std::vector<std::string> rows_ = std::vector<std::string>(kListRows);
+  // The first byte of every title, read on the first jump: a jump then
+  // needs no pass over the index. Emptied when a title may have changed.
+  std::string initials_;
 };
 
 std::string RecipeList::RowText(long long n) const {
@@ -180,13 +183,14 @@ bool RecipeList::AfterEditorSaved(long countBefore, bool marked) {
 void RecipeList::Jump(KeyCode k) {
   if (k < 1 || k > 26) return;
   const char letter = static_cast<char>(k + 64);
-  // The search may step over every record: it reads the mapped index.
-  const MappedFile index(path_);
-  const std::string_view bytes = index.Bytes();
-  const long long found = FindInitial(pos_, letter, [bytes](long long n) {
-    const std::size_t at = static_cast<std::size_t>(n - 1) * kRecordSize;
-    return at < bytes.size() ? bytes[at] : '\0';
-  });
+  if (initials_.size() != static_cast<std::size_t>(pos_.count)) {
+    const MappedFile index(path_);
+    const std::string_view bytes = index.Bytes();
+    initials_.assign(static_cast<std::size_t>(pos_.count), '\0');
+    for (std::size_t i = 0; i < initials_.size() && i * kRecordSize < bytes.size(); ++i)
+      initials_[i] = bytes[i * kRecordSize];
+  }
+  const long long found = FindInitial(pos_, letter, [this](long long n) { return initials_[static_cast<std::size_t>(n - 1)]; });
   if (found == 0) return;
   MoveToFound(pos_, found);
   DrawPage();
@@ -236,6 +240,7 @@ void RecipeList::Run() {
     }
     switch (k) {
       case key::kEnter:
+        initials_.clear();  // the page and the editor may change the title
         if (!OpenRecipe()) return;
         break;
       case 'M': ToggleMark(); break;
@@ -246,6 +251,7 @@ void RecipeList::Run() {
         }
         break;
       case 'T':
+        initials_.clear();
         if (ChangeTitle(path_, RecordOffset())) {
           CarryToDatabase(CursorRecord(pos_));
           DrawPage();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <execution>
 #include <utility>
 #include <vector>
 
@@ -146,31 +147,93 @@ void PutInOrder(std::string& index, std::vector<std::uint32_t>& order) {
 
 }  // namespace
 
+namespace {
+
+// One pass of Shell's sort with halving gaps: the insertion sort of every
+// chain of places gap apart. Insertion sort is stable, so the pass is a
+// stable sort of each chain by rank: a counting sort by rank in place order,
+// then each chain takes its records back in that order. order[p] is the
+// record at place p; rank[r] the rank of record r's key.
+void ShellPass(std::vector<std::uint32_t>& order, const std::vector<std::uint32_t>& rank, std::size_t ranks,
+               std::size_t gap, std::vector<std::uint32_t>& byRank, std::vector<std::uint32_t>& out) {
+  const std::size_t count = order.size();
+  std::vector<std::uint32_t> start(ranks + 1, 0);
+  for (const std::uint32_t r : order) ++start[rank[r] + 1];
+  for (std::size_t k = 1; k <= ranks; ++k) start[k] += start[k - 1];
+  for (std::size_t p = 0; p < count; ++p) byRank[start[rank[order[p]]]++] = static_cast<std::uint32_t>(p);
+  std::vector<std::size_t> next(gap);
+  std::iota(next.begin(), next.end(), std::size_t{0});
+  for (const std::uint32_t p : byRank) {
+    std::size_t& place = next[p % gap];
+    out[place] = order[p];
+    place += gap;
+  }
+  order.swap(out);
+}
+
+}  // namespace
+
+void SortRecordNumbers(const char* records, std::vector<std::uint32_t>& numbers, std::size_t offset, std::size_t width,
+                       bool thenWhole) {
+  // The first eight key bytes, big-endian, decide most comparisons without
+  // touching the records.
+  struct Keyed {
+    std::uint64_t prefix;
+    std::uint32_t number;
+  };
+  const std::size_t prefixBytes = std::min<std::size_t>(width, 8);
+  std::vector<Keyed> keyed(numbers.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    std::uint64_t prefix = 0;
+    const auto* key = reinterpret_cast<const unsigned char*>(records + numbers[i] * kRecordSize + offset);
+    for (std::size_t b = 0; b < 8; ++b) prefix = prefix << 8 | (b < prefixBytes ? key[b] : 0U);
+    keyed[i] = {prefix, numbers[i]};
+  }
+  std::sort(std::execution::par, keyed.begin(), keyed.end(), [=](const Keyed& a, const Keyed& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const char* ra = records + a.number * kRecordSize;
+    const char* rb = records + b.number * kRecordSize;
+    const int c = std::memcmp(ra + offset + prefixBytes, rb + offset + prefixBytes, width - prefixBytes);
+    if (c != 0 || !thenWhole) return c < 0;
+    return std::memcmp(ra, rb, kRecordSize) < 0;
+  });
+  for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = keyed[i].number;
+}
+
 void SortRecords(std::string& index, long count, SortKey key, const std::function<void(char)>& progress) {
   if (count < 2) return;
-  const std::size_t offset = key == SortKey::kTitle ? 0 : field::kCategories.offset;
-  const std::size_t width = key == SortKey::kTitle ? kRecordSize : 60;
-  // The sort orders record numbers; the records move once, at the end.
-  std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
-  std::iota(order.begin(), order.end(), 0U);
-  const char* records = index.data();
-  const auto less = [records, offset, width](std::uint32_t a, std::uint32_t b) {
-    return std::memcmp(records + a * kRecordSize + offset, records + b * kRecordSize + offset, width) < 0;
-  };
+  const std::size_t n = static_cast<std::size_t>(count);
   static constexpr char kProgress[4] = {'/', '-', '\\', '|'};
+  std::vector<std::uint32_t> order;
   if (key == SortKey::kTitle) {
     // The comparison covers the whole record: records that compare equal are
     // the same bytes, so every correct sort gives Shell's order.
     progress(kProgress[0]);
-    std::sort(order.begin(), order.end(), less);
+    order.resize(n);
+    std::iota(order.begin(), order.end(), 0U);
+    SortRecordNumbers(index.data(), order, 0, kRecordSize, false);
   } else {
-    // Equal categories keep the order Shell's sort with halving gaps gives them.
-    const auto at = [&order](long n) -> std::uint32_t& { return order[static_cast<std::size_t>(n - 1)]; };
+    // Equal categories keep the order Shell's sort with halving gaps gives
+    // them: its passes run on the keys' ranks, each in linear time.
+    constexpr std::size_t kKeyWidth = 60;
+    const char* keys = index.data() + field::kCategories.offset;
+    std::vector<std::uint32_t> byKey(n);
+    std::iota(byKey.begin(), byKey.end(), 0U);
+    SortRecordNumbers(index.data(), byKey, field::kCategories.offset, kKeyWidth, false);
+    std::vector<std::uint32_t> rank(n);
+    std::size_t ranks = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0 && std::memcmp(keys + byKey[i] * kRecordSize, keys + byKey[i - 1] * kRecordSize, kKeyWidth) != 0)
+        ++ranks;
+      rank[byKey[i]] = static_cast<std::uint32_t>(ranks);
+    }
+    order.resize(n);
+    std::iota(order.begin(), order.end(), 0U);
+    std::vector<std::uint32_t> byRank(n), out(n);
     int pass = 0;
-    for (long gap = count / 2; gap > 0; gap /= 2) {
+    for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
       progress(kProgress[pass++ % 4]);
-      for (long a = gap + 1; a <= count; ++a)
-        for (long c = a - gap; c > 0 && less(at(c + gap), at(c)); c -= gap) std::swap(at(c + gap), at(c));
+      ShellPass(order, rank, ranks + 1, gap, byRank, out);
     }
   }
   PutInOrder(index, order);

@@ -1,6 +1,7 @@
 // Whole-RecipeBase operations: sorting the index, clearing every mark,
 // rebuilding the files without dropped records, deleting all recipes.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,10 +14,15 @@ namespace tellario {
 enum class SortKey { kTitle, kCategories };  // the whole record / bytes 60-119
 enum class ReorganiseMode { kDeleteMarked, kPurge };
 
+// Sorts numbers (from 0) of records of an index image in ascending order of
+// the records' bytes [offset, offset + width), then of the whole record when
+// thenWhole; unsigned bytes, on every core.
+void SortRecordNumbers(const char* records, std::vector<std::uint32_t>& numbers, std::size_t offset, std::size_t width,
+                       bool thenWhole);
 // Sorts the first count 218-byte records of an index image in ascending
-// byte order: by title an n log n sort over whole records (the order Shell's
-// sort gives); by categories Shell's sort with halving gaps, whose order of
-// equal categories shows. progress gets the next character of "/-\|" before
+// byte order: by title an n log n sort over whole records; by categories in
+// the order Shell's sort with halving gaps gives, which shows in the order of
+// equal categories (within n log n all the same). progress gets the next character of "/-\|" before
 // every pass (the title sort makes one).
 void SortRecords(std::string& index, long count, SortKey key, const std::function<void(char)>& progress);
 // Sorts the index file, showing the progress character at column 61, row 6.

@@ -209,20 +209,28 @@ void BenchSearch(const RecipeFiles& files) {
 }
 
 // The first page of the recipe list, and the jump by initial letter with no
-// title to find (Ctrl+Q: every record is looked at), in the program itself.
+// title to find (Ctrl+X: no generated title starts with X, so every record is
+// looked at), in the program itself: the first jump of a list, and the ones after it.
 void BenchList(NoConsole& console, const RecipeFiles& files) {
   const double page = Median([&] {
     console.keys = {{27, 0, false}};
     ShowRecipeList(files.IndexFile);
   });
+  const RawKey noMatch{24, 0, true};
+  const double first = Median([&] {
+    console.keys = {noMatch, {27, 0, false}};
+    ShowRecipeList(files.IndexFile);
+  });
   constexpr int kJumps = 20;
   const double jumps = Median([&] {
-    console.keys.assign(kJumps, RawKey{17, 0, true});
+    console.keys.assign(kJumps + 1, noMatch);
     console.keys.push_back({27, 0, false});
     ShowRecipeList(files.IndexFile);
   });
   PrintAlone("recipe list, first page", page, "no visible pause");
-  PrintAlone("letter jump without a match (Ctrl+Q)", std::max(0.0, jumps - page) / kJumps, "under 10 ms at 300 000");
+  PrintAlone("letter jump without a match, first (Ctrl+X)", std::max(0.0, first - page), "no visible pause");
+  PrintAlone("letter jump without a match, later keys", std::max(0.0, jumps - first) / kJumps,
+             "under 1 ms at 300 000");
 }
 
 // Copies a file byte for byte (the benchmark's own setup, not timed).
@@ -307,26 +315,40 @@ void Fill(const RecipeFiles& files, long count, unsigned seed) {
   for (long i = 0; i < count; ++i) AppendRecipe(files, generator.Next());
 }
 
-// The title index listing beside its plain-tool anchor: LC_ALL=C sort of the titles.
-void BenchTitleIndex(const RecipeFiles& files, const std::string& dir) {
+// The title and the category index listing (read, sorted, written) beside
+// LC_ALL=C sort of their keys, one a line: the titles, and the categories
+// with the title.
+void BenchIndexListings(const RecipeFiles& files, const std::string& dir) {
   std::string index;
   if (!ReadWholeFile(files.IndexFile, index)) return;
-  std::string titles;
-  for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize)
-    titles += index.substr(at, field::kTitle.width) + "\n";
-  if (!ReplaceFile(dir + "titles.txt", titles)) return;
-  auto start = std::chrono::steady_clock::now();
-  std::string read;
-  ReadWholeFile(files.IndexFile, read);
-  const auto records = SortedIndexRecords(read, IndexKind::kTitle, false);
-  ReplaceFile(dir + "INDEX.TIT", IndexListingText(records, IndexKind::kTitle, {"Titel-Index", "", ""}, {}));
-  const double listing = Seconds(start);
-  start = std::chrono::steady_clock::now();
-  const std::string command = "LC_ALL=C sort -o '" + dir + "sorted.txt' '" + dir + "titles.txt'";
-  if (std::system(command.c_str()) != 0) return;
-  const double anchor = Seconds(start);
-  std::printf("  title index listing   %8.3f s  LC_ALL=C sort of the titles %.3f s  ratio %.2f\n", listing, anchor,
-              listing / anchor);
+  std::string titles, categories;
+  for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize) {
+    titles.append(index, at, field::kTitle.width).push_back('\n');
+    categories.append(index, at + field::kCategories.offset, 60).append(index, at, field::kTitle.width).push_back('\n');
+  }
+  ReplaceFile(dir + "titles.txt", titles);
+  ReplaceFile(dir + "categories.txt", categories);
+  index.clear();
+  index.shrink_to_fit();
+  const struct {
+    IndexKind kind;
+    const char* name;
+    const char* keys;
+  } kinds[] = {{IndexKind::kTitle, "title index listing", "titles.txt"},
+               {IndexKind::kCategory, "category index listing", "categories.txt"}};
+  for (const auto& k : kinds) {
+    double peak = 0;
+    const double listing = Median([&] {
+      ResetPeakMemory();
+      std::string read;
+      ReadWholeFile(files.IndexFile, read);
+      const auto records = SortedIndexRecords(read, k.kind, false);
+      ReplaceFile(dir + "INDEX.LST", IndexListingText(records, k.kind, {"Index", "", ""}, {}));
+      peak = PeakMegabytes();
+    }, 3);
+    const double anchor = Median([&] { RunTool({"sort", "-o", dir + "sorted.txt", dir + k.keys}); }, 3);
+    PrintPair(k.name, listing, std::string("LC_ALL=C sort of the keys"), anchor, peak);
+  }
 }
 
 // The shopping list of 1 000 marked recipes beside LC_ALL=C sort of its lines.
@@ -514,7 +536,7 @@ void Bench(NoConsole& console, long count) {
   BenchSearch(files);
   BenchSort(files, dir);
 
-  BenchTitleIndex(files, dir);
+  BenchIndexListings(files, dir);
   BenchShoppingList(files, dir, count);
   BenchMealMasterImport(files, dir);
   BenchBackup(dir);

@@ -69,6 +69,12 @@ TEST_F(RecipeListTest, CtrlLetterJumpsWrapsAndIgnoresMisses) {
   Keys({"Down", "Ctrl+Q", "Esc"});  // no title with Q: nothing moves
   ShowCurrentRecipeList();
   EXPECT_EQ(Counter(), "000002/000005");
+  // A title changed in the list is found by its new letter after an earlier jump.
+  Keys({"Ctrl+E", "T", "Ctrl+Y"});
+  Type("Quark");
+  Keys({"Enter", "Home", "Ctrl+Q", "Esc"});
+  ShowCurrentRecipeList();
+  EXPECT_EQ(Counter(), "000005/000005");
 }
 
 TEST_F(RecipeListTest, ControlBytesOfADamagedTitleStayInTheirRow) {

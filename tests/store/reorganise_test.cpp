@@ -76,38 +76,53 @@ TEST(SortRecords, PassesAndProgressCharacters) {
   EXPECT_EQ(progress, "/-\\|/");  // gaps 20, 10, 5, 2, 1
 }
 
-// Shell's sort with halving gaps on whole records, the order the title sort must keep.
-std::string ShellSorted(std::vector<std::string> records) {
+// Shell's sort with halving gaps comparing the bytes [offset, offset + width)
+// of the records: the order both sorts must keep.
+std::string ShellSorted(std::vector<std::string> records, std::size_t offset, std::size_t width) {
   const long count = static_cast<long>(records.size());
+  const auto less = [&](long a, long b) {
+    return records[static_cast<std::size_t>(a)].compare(offset, width, records[static_cast<std::size_t>(b)], offset,
+                                                         width) < 0;
+  };
   for (long gap = count / 2; gap > 0; gap /= 2)
     for (long a = gap; a < count; ++a)
-      for (long c = a - gap; c >= 0 && records[static_cast<std::size_t>(c + gap)] < records[static_cast<std::size_t>(c)];
-           c -= gap)
+      for (long c = a - gap; c >= 0 && less(c + gap, c); c -= gap)
         std::swap(records[static_cast<std::size_t>(c + gap)], records[static_cast<std::size_t>(c)]);
   std::string index;
   for (const auto& r : records) index += r;
   return index;
 }
 
-TEST(SortRecords, TitleSortGivesShellsOrder) {
+TEST(SortRecords, BothSortsGiveShellsOrder) {
   std::mt19937 random(7);
   const auto number = [&random](int high) { return std::uniform_int_distribution<int>(0, high)(random); };
-  std::vector<std::string> randomTitles, equalTitles, alternating;
-  for (int i = 0; i < 3000; ++i) {
-    randomTitles.push_back(RecordWith(std::string(1, static_cast<char>('A' + number(25))) + ZeroPad(number(99), 2),
-                                      ZeroPad(number(9), 1)));
-    // Equal titles, and whole records that are equal: the rest of the record decides, or nothing.
+  std::vector<std::string> randomKeys, equalKeys, alternating, reversed;
+  for (int i = 0; i < 3001; ++i) {
+    // Few distinct categories, so that many records share a key; the title tells them apart.
+    const std::string title = ZeroPad(i, 5);
+    randomKeys.push_back(RecordWith(std::string(1, static_cast<char>('A' + number(25))) + ZeroPad(number(99), 2),
+                                    ZeroPad(number(9), 1)));
+    // Equal titles and categories, and whole records that are equal: the rest of the record decides, or nothing.
     std::string same = RecordWith("Kuchen", number(1) == 0 ? "Obst" : "Back");
     same[field::kTextOffset.offset] = static_cast<char>('0' + number(2));
-    equalTitles.push_back(same);
-    // Two groups alternating by position: the pattern on which Shell's gaps go quadratic.
-    alternating.push_back(RecordWith((i % 2 == 0 ? "A" : "B") + ZeroPad(i / 2, 5), ""));
+    equalKeys.push_back(same);
+    // Two groups alternating by place: the pattern on which Shell's gaps go quadratic.
+    alternating.push_back(RecordWith((i % 2 == 0 ? "A" : "B") + ZeroPad(i / 2, 5), i % 2 == 0 ? "Suppe" : "Brot"));
+    reversed.push_back(RecordWith(title, ZeroPad(3000 - i, 5).substr(0, 3)));
   }
-  for (const auto& records : {randomTitles, equalTitles, alternating}) {
-    std::string index;
-    for (const auto& r : records) index += r;
-    SortRecords(index, static_cast<long>(records.size()), SortKey::kTitle, [](char) {});
-    EXPECT_EQ(index, ShellSorted(records));
+  // Odd and even counts take different gaps.
+  std::vector<std::string> even(randomKeys.begin(), randomKeys.end() - 1);
+  for (const auto& records : {randomKeys, equalKeys, alternating, reversed, even}) {
+    for (const SortKey key : {SortKey::kTitle, SortKey::kCategories}) {
+      std::string index;
+      for (const auto& r : records) index += r;
+      SortRecords(index, static_cast<long>(records.size()), key, [](char) {});
+      // Compared whole: the records are too long to print.
+      if (key == SortKey::kTitle)
+        EXPECT_TRUE(index == ShellSorted(records, 0, kRecordSize));
+      else
+        EXPECT_TRUE(index == ShellSorted(records, field::kCategories.offset, 60));
+    }
   }
 }
 
