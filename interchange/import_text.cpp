@@ -80,7 +80,17 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view word) {
-  return std::search(text.begin(), text.end(), word.begin(), word.end(), SameNoCase) != text.end();
+  if (word.empty()) return true;
+  if (text.size() < word.size()) return false;
+  // Every line of a file is asked for a few words: the first letter is
+  // looked for in each case with memchr, only there is the rest compared.
+  const std::size_t last = text.size() - word.size();
+  const char lower = LowerAscii(word[0]);
+  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - ('a' - 'A')) : lower;
+  for (const char first : {lower, upper})
+    for (std::size_t at = text.find(first); at != std::string_view::npos && at <= last; at = text.find(first, at + 1))
+      if (StartsWithNoCase(text.substr(at), word)) return true;
+  return false;
 }
 
 void RecipeFiller::Title(std::string_view text, long line) {

@@ -184,7 +184,7 @@ void RecipeList::Jump(KeyCode k) {
   if (k < 1 || k > 26) return;
   const char letter = static_cast<char>(k + 64);
   if (initials_.size() != static_cast<std::size_t>(pos_.count)) {
-    const MappedFile index(path_);
+    const MappedFile index(path_, true);
     const std::string_view bytes = index.Bytes();
     initials_.assign(static_cast<std::size_t>(pos_.count), '\0');
     for (std::size_t i = 0; i < initials_.size() && i * kRecordSize < bytes.size(); ++i)

@@ -26,10 +26,11 @@ void MoveToFound(ListModel& p, long long n);
 // gives the first byte of record n's title.
 template <typename FirstByte>
 long long FindInitial(const ListModel& p, char letter, FirstByte firstByte) {
-  for (long long step = 1; step <= p.count; ++step) {
-    const long long n = (p.Current() + step) % p.count + 1;
+  const long long cursor = CursorRecord(p);
+  for (long long n = cursor + 1; n <= p.count; ++n)
     if (firstByte(n) == letter) return n;
-  }
+  for (long long n = 1; n <= cursor && n <= p.count; ++n)
+    if (firstByte(n) == letter) return n;
   return 0;
 }
 

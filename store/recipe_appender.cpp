@@ -22,16 +22,24 @@ RecipeAppender::RecipeAppender(const RecipeFiles& files, std::size_t batchBytes)
       batchBytes_(batchBytes) {}
 
 RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
-  const auto gather = [](const std::string& path, off_t fileSize, std::string& pending, const std::string& block) {
-    const off_t offset = fileSize + static_cast<off_t>(pending.size());
+  // The blocks are built straight into the pending bytes.
+  const auto gather = [](const std::string& path, off_t fileSize, std::string& pending, const auto& build) {
+    const std::size_t before = pending.size();
+    build(pending);
+    const off_t offset = fileSize + static_cast<off_t>(before);
+    const std::size_t length = pending.size() - before;
     // The record could not point past nine digits: refuse before writing anything.
-    if (offset + static_cast<off_t>(block.size()) > kLargestOffset) FailOnFile(path, "Datei voll (999999999 Bytes)");
-    pending += block;
-    return BlockPosition{static_cast<long long>(offset), static_cast<long long>(block.size()), true};
+    if (offset + static_cast<off_t>(length) > kLargestOffset) {
+      pending.resize(before);
+      FailOnFile(path, "Datei voll (999999999 Bytes)");
+    }
+    return BlockPosition{static_cast<long long>(offset), static_cast<long long>(length), true};
   };
-  const BlockPosition text = gather(textPath_, textSize_, textBytes_, BuildPreparationBlock(recipe.Preparation));
-  const BlockPosition ingredients =
-      gather(ingredientPath_, ingredientSize_, ingredientBytes_, BuildIngredientBlock(recipe.Ingredients));
+  const BlockPosition text = gather(textPath_, textSize_, textBytes_,
+                                    [&recipe](std::string& out) { AppendPreparationBlock(out, recipe.Preparation); });
+  const BlockPosition ingredients = gather(ingredientPath_, ingredientSize_, ingredientBytes_, [&recipe](std::string& out) {
+    AppendIngredientBlock(out, recipe.Ingredients);
+  });
   RecipeIndexRecord record = BuildRecord(recipe, text, ingredients);
   indexBytes_ += record.bytes;
   if (textBytes_.size() + ingredientBytes_.size() + indexBytes_.size() >= batchBytes_) Flush();

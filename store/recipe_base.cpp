@@ -268,74 +268,94 @@ RecipeLines ReadRecipeLines(const RecipeFiles& files, const RecipeIndexRecord& r
 
 namespace {
 
-// A text with the bytes that structure a block (line end, pair and entry
-// separators) turned into blanks, so that text from outside cannot split a recipe.
-std::string WithoutStructureBytes(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == LineEnd || c == PairSeparator || c == AmountSeparator || c == UnitSeparator) c = ' ';
-  return out;
-}
-
-// A part of an entry: a heading mark inside it (Ctrl+U typed within a name)
-// would make a heading of the line when it is read back.
-std::string EntryPart(std::string_view text) {
-  std::string out = WithoutStructureBytes(text);
-  std::replace(out.begin(), out.end(), HeadingMark, ' ');
-  return out;
-}
-
-// An entry as it stands in the block: amount padded to 7, unit padded to 2; a heading as it is.
-std::string EntryBytes(const IngredientSlot& slot) {
-  if (slot.IsHeading()) return HeadingMark + EntryPart(std::string_view(slot.Name).substr(1));
-  return PadRight(EntryPart(Trim(slot.Amount)), 7) + AmountSeparator + PadRight(EntryPart(Trim(slot.Unit)), 2) +
-         UnitSeparator + EntryPart(Trim(slot.Name));
-}
-
 // An entry of blanks and separators only is left out of the block.
 bool IsBlankEntry(std::string_view entry) {
   return std::count_if(entry.begin(), entry.end(), [](char c) { return c != ' '; }) <= 2;
 }
 
+// Appends the text with the bytes that structure a block (line end, pair and
+// entry separators) turned into blanks, so that text from outside cannot split a recipe.
+void AppendPlain(std::string& out, std::string_view text) {
+  const std::size_t from = out.size();
+  out += text;
+  for (std::size_t i = from; i < out.size(); ++i) {
+    char& c = out[i];
+    if (c == LineEnd || c == PairSeparator || c == AmountSeparator || c == UnitSeparator) c = ' ';
+  }
+}
+
+// Appends a part of an entry: a heading mark inside it (Ctrl+U typed within
+// a name) would make a heading of the line when it is read back.
+void AppendEntryPart(std::string& out, std::string_view text) {
+  const std::size_t from = out.size();
+  AppendPlain(out, text);
+  std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), HeadingMark, ' ');
+}
+
+// Appends the part cut or padded to width.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+  AppendEntryPart(out, text.substr(0, width));
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+// Appends an entry as it stands in the block: amount padded to 7, unit
+// padded to 2; a heading as it is.
+void AppendEntryBytes(std::string& out, const IngredientSlot& slot) {
+  if (slot.IsHeading()) {
+    out += HeadingMark;
+    AppendEntryPart(out, std::string_view(slot.Name).substr(1));
+    return;
+  }
+  AppendPadded(out, TrimmedView(slot.Amount), 7);
+  out += AmountSeparator;
+  AppendPadded(out, TrimmedView(slot.Unit), 2);
+  out += UnitSeparator;
+  AppendEntryPart(out, TrimmedView(slot.Name));
+}
+
+// Appends the slot's entry; false (and nothing appended) when it holds
+// blanks and separators only: such an entry is left out of the block.
+bool AppendFilledEntry(std::string& out, const IngredientSlot& slot) {
+  const std::size_t from = out.size();
+  AppendEntryBytes(out, slot);
+  if (!IsBlankEntry(std::string_view(out).substr(from))) return true;
+  out.resize(from);
+  return false;
+}
+
 // The editor's layout: entries paired by order, a heading always on a line of its own.
-std::string PairedBlock(const std::vector<IngredientSlot>& slots) {
-  std::string block;
+void AppendPairedBlock(std::string& block, const std::vector<IngredientSlot>& slots) {
   int k = 0;
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    const bool heading = slots[i].IsHeading();
-    std::string entry = EntryBytes(slots[i]);
-    if (IsBlankEntry(entry)) continue;
+  for (const IngredientSlot& slot : slots) {
+    const bool heading = slot.IsHeading();
+    const std::size_t from = block.size();
+    if (!AppendFilledEntry(block, slot)) continue;
     ++k;
     if (k == 1 && !heading) {
-      entry += PairSeparator;
+      block += PairSeparator;
     } else {
-      if (k == 2 && heading) entry.insert(entry.begin(), LineEnd);
-      entry += LineEnd;
+      if (k == 2 && heading) block.insert(block.begin() + static_cast<std::ptrdiff_t>(from), LineEnd);
+      block += LineEnd;
       k = 0;
     }
-    block += entry;
   }
   block += LineEnd;
-  return block;
 }
 
 // The import's layout: every slot stays in the line and column it came with.
-std::string LaidOutBlock(const std::vector<IngredientSlot>& slots) {
-  std::string block;
+void AppendLaidOutBlock(std::string& block, const std::vector<IngredientSlot>& slots) {
   bool lineOpen = false;  // the last line holds one first-column entry so far
   for (const IngredientSlot& slot : slots) {
-    const std::string entry = EntryBytes(slot);
-    if (IsBlankEntry(entry)) continue;
+    const std::size_t from = block.size();
+    if (!AppendFilledEntry(block, slot)) continue;
     if (slot.Column == 2 && lineOpen) {
-      block.back() = PairSeparator;
+      block[from - 1] = PairSeparator;
       lineOpen = false;
     } else {
       lineOpen = true;
     }
-    block += entry;
     block += LineEnd;
   }
-  return block;
 }
 
 // Reads one entry into slot, reusing its strings.
@@ -390,9 +410,18 @@ bool SplitStoredEntry(std::string_view entry, StoredEntry& parts) {
   return true;
 }
 
-std::string BuildIngredientBlock(const std::vector<IngredientSlot>& slots) {
+void AppendIngredientBlock(std::string& out, const std::vector<IngredientSlot>& slots) {
   const bool laidOut = std::any_of(slots.begin(), slots.end(), [](const IngredientSlot& s) { return s.Column != 0; });
-  return laidOut ? LaidOutBlock(slots) : PairedBlock(slots);
+  if (laidOut)
+    AppendLaidOutBlock(out, slots);
+  else
+    AppendPairedBlock(out, slots);
+}
+
+std::string BuildIngredientBlock(const std::vector<IngredientSlot>& slots) {
+  std::string block;
+  AppendIngredientBlock(block, slots);
+  return block;
 }
 
 std::vector<IngredientSlot> ParseIngredientBlock(std::string_view block) {
@@ -401,9 +430,16 @@ std::vector<IngredientSlot> ParseIngredientBlock(std::string_view block) {
   return slots;
 }
 
+void AppendPreparationBlock(std::string& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    AppendPlain(out, line);
+    out += LineEnd;
+  }
+}
+
 std::string BuildPreparationBlock(const std::vector<std::string>& lines) {
   std::string block;
-  for (const std::string& line : lines) block += WithoutStructureBytes(line) + LineEnd;
+  AppendPreparationBlock(block, lines);
   return block;
 }
 
@@ -428,7 +464,11 @@ RecipeIndexRecord AppendRecipe(const RecipeFiles& files, const Recipe& recipe) {
   return RecipeAppender(files, 0).Append(recipe);
 }
 
-std::string IngredientEntryBytes(const IngredientSlot& slot) { return EntryBytes(slot); }
+std::string IngredientEntryBytes(const IngredientSlot& slot) {
+  std::string entry;
+  AppendEntryBytes(entry, slot);
+  return entry;
+}
 
 IngredientSlot ParseIngredientEntry(std::string_view entry) { return ParseEntry(entry, 0); }
 

@@ -180,6 +180,8 @@ bool SplitStoredEntry(std::string_view entry, StoredEntry& parts);
 // writes it; slots with columns keep their lines and the block has no closing
 // LineEnd, as an import writes it.
 std::string BuildIngredientBlock(const std::vector<IngredientSlot>& slots);
+// The same block appended to out.
+void AppendIngredientBlock(std::string& out, const std::vector<IngredientSlot>& slots);
 // The slots of an ingredient block, each with the column it stood in; empty
 // lines and entries of blanks only give none. The inverse of BuildIngredientBlock.
 std::vector<IngredientSlot> ParseIngredientBlock(std::string_view block);
@@ -192,6 +194,8 @@ IngredientSlot ParseIngredientEntry(std::string_view entry);
 // The preparation block: every line followed by LineEnd. In both blocks the
 // structure bytes (LineEnd and the separators) inside a text become blanks.
 std::string BuildPreparationBlock(const std::vector<std::string>& lines);
+// The same block appended to out.
+void AppendPreparationBlock(std::string& out, const std::vector<std::string>& lines);
 // A new record with the given block positions (flags "#", filler "#").
 RecipeIndexRecord BuildRecord(const Recipe& recipe, const BlockPosition& text, const BlockPosition& ingredients);
 
