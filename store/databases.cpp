@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "store/store_io.h"
 #include "ui/file_change.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"

@@ -8,7 +8,7 @@
 #include "interchange/import_run.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
-#include "store/store_io.h"
+#include "ui/fileutil.h"
 #include "tests/support/testkit.h"
 #include "ui/textutil.h"
 

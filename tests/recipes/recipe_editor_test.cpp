@@ -5,7 +5,7 @@
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
 #include "store/hand_over.h"
-#include "store/store_io.h"
+#include "ui/fileutil.h"
 #include "tests/recipes/recipe_fixture.h"
 #include "ui/textutil.h"
 

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "platform/cp437.h"
-#include "store/store_io.h"
 #include "tests/support/testkit.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"
