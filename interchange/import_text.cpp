@@ -97,7 +97,7 @@ void RecipeFiller::Title(std::string_view text, long line) {
   std::string title = Convert(text);
   if (title.size() > kTitleWidth) {
     Problem(line, "Titel auf 60 Zeichen gekürzt: "_cp + Quoted(title));
-    title.resize(kTitleWidth);
+    title.resize(BreakAt(title, kTitleWidth));
     title = std::string(TrimmedView(title));
   }
   recipe_.Title = std::move(title);

@@ -1,0 +1,129 @@
+#include "interchange/ingredient_line.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/cp437.h"
+#include "ui/textutil.h"
+
+namespace tellario {
+namespace {
+
+constexpr std::size_t kAmountWidth = 7;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// ½ and ¼, the fractions code page 437 has.
+bool IsFraction(char c) { return c == "½"_cp.str()[0] || c == "¼"_cp.str()[0]; }
+// The length of one number at pos: "1", "1,5", "1.5", "1/2", "½", "1½".
+std::size_t NumberAt(std::string_view text, std::size_t pos) {
+  std::size_t i = pos;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i > pos && i + 1 < text.size() && (text[i] == ',' || text[i] == '.' || text[i] == '/') && IsDigit(text[i + 1])) {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+  }
+  if (i < text.size() && IsFraction(text[i])) ++i;
+  return i - pos;
+}
+
+bool IsFractionText(std::string_view number) {
+  return number.find('/') != std::string_view::npos || (number.size() == 1 && IsFraction(number[0]));
+}
+
+// The words that stand for an amount without a number.
+constexpr std::array<std::string_view, 6> kAmountWords = {"etwas", "einige", "wenig", "some", "few", "several"};
+// Words before a number that say it is not exact.
+constexpr std::array<std::string_view, 6> kAboutWords = {"ca.", "ca", "circa", "etwa", "about", "approx."};
+
+bool SameWord(std::string_view a, std::string_view b) { return UpCaseText(a) == UpCaseText(b); }
+
+template <std::size_t n>
+bool OneOf(std::string_view word, const std::array<std::string_view, n>& words) {
+  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return SameWord(word, w); });
+}
+
+// The first word of the text and the text after it (blanks removed).
+std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return {text, {}};
+  return {text.substr(0, blank), TrimmedView(text.substr(blank))};
+}
+
+// The text with its blanks collapsed to one and trimmed.
+std::string Collapsed(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') {
+      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::size_t AmountLength(std::string_view text) {
+  std::size_t end = NumberAt(text, 0);
+  if (end == 0) return 0;
+  // A whole number and a fraction: "1 1/2", "1 ½".
+  if (end < text.size() && text[end] == ' ' && !IsFractionText(text.substr(0, end))) {
+    const std::size_t k = NumberAt(text, end + 1);
+    if (k > 0 && IsFractionText(text.substr(end + 1, k)) &&
+        (end + 1 + k == text.size() || !IsDigit(text[end + 1 + k])))
+      end += 1 + k;
+  }
+  // A range: "2-3", "2 - 3".
+  std::size_t dash = end;
+  if (dash < text.size() && text[dash] == ' ') ++dash;
+  if (dash < text.size() && text[dash] == '-') {
+    std::size_t from = dash + 1;
+    if (from < text.size() && text[from] == ' ') ++from;
+    if (const std::size_t k = NumberAt(text, from); k > 0) end = from + k;
+  }
+  return end;
+}
+
+IngredientParts SplitIngredientLine(std::string_view text, UnitTableKind table) {
+  const std::string line = Collapsed(text);
+  IngredientParts out;
+  std::string_view rest = line;
+  std::string_view about;
+  if (const auto [first, after] = FirstWord(rest); OneOf(first, kAboutWords) && AmountLength(after) > 0) {
+    about = first;
+    rest = after;
+  }
+  const std::size_t n = AmountLength(rest);
+  if (n == 0) {
+    if (const auto [first, after] = FirstWord(rest); OneOf(first, kAmountWords) && !after.empty()) {
+      out.Amount = std::string(first);
+      rest = after;
+    }
+    out.Name = std::string(WithoutLeadingComma(rest));
+    return out;
+  }
+  std::string amount(rest.substr(0, n));
+  if (amount.find('-') != std::string::npos) std::erase(amount, ' ');  // "2 - 3" as "2-3"
+  rest = rest.substr(n);
+  const bool attached = !rest.empty() && rest.front() != ' ';  // "200g", "1,5kg"
+  const auto [word, tail] = FirstWord(TrimmedView(rest));
+  if (std::string code = UnitCode(WithoutTrailingComma(word), table); !code.empty()) {
+    out.Unit = std::move(code);
+    rest = tail;
+    if (const auto [next, after] = FirstWord(rest); next == "of") rest = after;  // "1 cup of flour"
+  } else if (attached) {  // "7up", "4er-Pack": no amount
+    out.Name = line;
+    return out;
+  }
+  out.Amount = about.empty() ? amount : std::string(about) + " " + amount;
+  out.Name = std::string(WithoutLeadingComma(rest));
+  if (out.Amount.size() > kAmountWidth && !about.empty()) {  // the rough word goes behind the name
+    out.Amount = amount;
+    out.Name = Trim(out.Name + " (" + std::string(about) + ")");
+  }
+  return out;
+}
+
+}  // namespace tellario
