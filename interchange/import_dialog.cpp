@@ -7,8 +7,10 @@
 #include "interchange/exchange_importer.h"
 #include "interchange/import_run.h"
 #include "interchange/meal_master_import.h"
+#include "interchange/web_page_import.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/host_names.h"
 #include "platform/text_encoding.h"
 #include "store/recipe_base.h"
 #include "ui/config.h"
@@ -157,15 +159,54 @@ void ImportRun(std::string_view inputFile, ImportParser parser, bool mealMaster)
     DeleteFile(inputFile);
 }
 
+// Saved web pages: the chosen file, or every file of its folder and the
+// folders below it, in one run with one report.
+void ImportWebPages(const std::string& chosen) {
+  std::string path = chosen;
+  if (AskYesNo(21, 21, "Frage", "Alle Dateien dieses Verzeichnisses importieren"))
+    path = std::filesystem::path(ResolvePath(chosen)).parent_path().string();
+  std::vector<ImportFile> inputs;
+  for (std::string& file : FilesBelow(path)) {
+    inputs.emplace_back();
+    inputs.back().Path = std::move(file);
+    inputs.back().Parser = WebPageImporter;
+  }
+  ClearHotkeyBar();
+  SetHotkey(1, 0, "", "Dupe-Check Initialisierung...");
+  DrawHotkeyBar();
+  PresentScreen();
+  OpenRunWindow(HostNameToScreen(path), false);
+  RunWindow window;
+  const RecipeFiles files = CurrentRecipeFiles();
+  ImportFiles(inputs, UmlautOptionsOf(Config().ImportOptions), files, ChecksumPath(), window,
+              [](const ImportFile&) {});
+  if (RecipeCount(files.IndexFile) == 0) DeleteRecipeFiles(files);
+  const ImportCounters counters = TotalCounters(inputs);
+  ShowOutcome(counters);
+  if (!ReplaceFile(ReportPath(), ImportReport(inputs))) return;
+  long notes = 0;
+  for (const ImportFile& input : inputs) notes += ReportNotes(input);
+  if (notes > 0 && AskYesNo(21, 21, "Frage", std::to_string(notes) + (notes == 1 ? " Hinweis" : " Hinweise") +
+                                                 " im Importbericht. Ansehen")) {
+    const ScreenGuard screen;
+    ShowTextFile(ReportPath(), "Importbericht", "IMPBERICHT");
+  }
+}
+
 void ImportMenu() {
   const int entry = ChooseFormat("Format der Import-Datei wählen..."_cp, "NNNNNNNN", "Import",
-                                 " Tellario Export-Datei\r\n Meal-Master Export-Datei\r\n Compu-Chef Export-Datei\r\n");
-  if (entry < 1 || entry > 3) return;
-  const ImportFormat& format = kImportFormats[entry - 1];
+                                 " Tellario Export-Datei\r\n Meal-Master Export-Datei\r\n Compu-Chef Export-Datei\r\n"
+                                 " Web-Seiten (HTML, schema.org)\r\n");
+  if (entry < 1 || entry > 4) return;
   ShowEscHint("Zu importierende Datei wählen..."_cp);
   const std::string input = ChooseFile("", "");
   if (input.empty() || !FileExists(input) || !ImportSettings(input)) return;
-  ImportRun(input, format.parser, format.mealMaster);
+  if (entry == 4) {
+    ImportWebPages(input);
+  } else {
+    const ImportFormat& format = kImportFormats[entry - 1];
+    ImportRun(input, format.parser, format.mealMaster);
+  }
   DeleteFile(ChecksumPath());
 }
 

@@ -1,9 +1,11 @@
 #include "interchange/import_run.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "interchange/duplicate_check.h"
 #include "interchange/import_text.h"
+#include "interchange/web_page_import.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "ui/fileutil.h"
@@ -157,6 +159,19 @@ ImportCounters ImportRecipes(std::string_view text, ImportParser parser, UmlautO
   return run.Import(text, parser, umlauts, screen, problems);
 }
 
+bool ReadsFileBytes(ImportParser parser) { return parser == WebPageImporter; }
+
+std::vector<std::string> FilesBelow(const std::string& path) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) return {path};
+  for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec)) found.push_back(it->path().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 void ImportFiles(std::vector<ImportFile>& inputs, UmlautOptions umlauts, const RecipeFiles& files,
                  std::string_view checksumFile, ImportScreen& screen,
                  const std::function<void(const ImportFile&)>& done) {
@@ -164,7 +179,11 @@ void ImportFiles(std::vector<ImportFile>& inputs, UmlautOptions umlauts, const R
   for (ImportFile& input : inputs) {
     std::string bytes;
     input.Read = ReadWholeFile(input.Path, bytes);
-    if (input.Read) {
+    if (input.Read && ReadsFileBytes(input.Parser)) {
+      // A page is converted field by field; the characters it lacks are counted per recipe.
+      input.Encoding = RecogniseEncoding(bytes) == TextEncoding::Latin1 ? TextEncoding::Latin1 : TextEncoding::Utf8;
+      input.Counters = run.Import(bytes, input.Parser, umlauts, screen, input.Problems);
+    } else if (input.Read) {
       DecodedText decoded = DecodeOutsideText(bytes);
       bytes = {};
       input.Encoding = decoded.Encoding;

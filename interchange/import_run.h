@@ -76,6 +76,13 @@ struct ImportFile {
   std::vector<ImportProblem> Problems;
 };
 
+// True for the parsers that read a file's own bytes, not its decoded text
+// (a web page: its fields are converted one by one).
+bool ReadsFileBytes(ImportParser parser);
+// The path itself when it is no directory; else every regular file in it and
+// its sub-directories, sorted by path.
+std::vector<std::string> FilesBelow(const std::string& path);
+
 // Reads, decodes and imports the files in order in one run; a file that
 // cannot be read is left with Read false. done is told as each file ends;
 // a stop asked by the screen ends the run after that file.

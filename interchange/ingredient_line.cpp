@@ -63,6 +63,16 @@ std::string Collapsed(std::string_view text) {
   return out;
 }
 
+std::string_view WithoutLeadingComma(std::string_view text) {
+  while (!text.empty() && (text.front() == ',' || text.front() == ' ')) text.remove_prefix(1);
+  return text;
+}
+
+std::string_view WithoutTrailingComma(std::string_view word) {
+  if (!word.empty() && word.back() == ',') word.remove_suffix(1);
+  return word;
+}
+
 }  // namespace
 
 std::size_t AmountLength(std::string_view text) {
