@@ -10,6 +10,7 @@
 
 #include "catalogs/category_table.h"
 #include "interchange/import_text.h"
+#include "interchange/ingredient_line.h"
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
 #include "ui/config.h"
@@ -559,7 +560,7 @@ class RecipeMapper {
   RecipeMapper(const json& item, const json* graph, const PageParts& page, const WebImportTables& tables,
                UmlautOptions umlauts, long line, std::vector<ImportProblem>& problems)
       : item_(item), graph_(graph), page_(page), tables_(tables), line_(line), problems_(problems),
-        fill_(recipe_.Value, problems, umlauts) {
+        fill_(recipe_.Value, problems, umlauts, &tables.ForeignCategories) {
     recipe_.Line = line;
   }
 
@@ -634,14 +635,14 @@ class RecipeMapper {
         while (from <= all.size()) {
           const std::size_t end = std::min(all.find_first_of(",;", from), all.size());
           std::string name = Trim(std::string_view(all).substr(from, end - from));
-          std::replace(name.begin(), name.end(), ' ', '-');
           from = end + 1;
           if (name.empty() || (keyword && name.size() > kCategoryNameWidth)) continue;
           const std::string key = UpCaseText(name);
           if (std::any_of(candidates.begin(), candidates.end(),
                           [&](const Candidate& c) { return UpCaseText(c.name) == key; }))
             continue;
-          const bool known = std::any_of(tables_.KnownCategories.begin(), tables_.KnownCategories.end(),
+          const bool known = !tables_.ForeignCategories.Find(name).empty() ||
+                             std::any_of(tables_.KnownCategories.begin(), tables_.KnownCategories.end(),
                                          [&](const std::string& k) { return UpCaseText(k) == key; });
           candidates.push_back({std::move(name), keyword, known});
         }
@@ -778,7 +779,7 @@ void ReadWebPage(std::string_view bytes, const WebImportTables& tables, UmlautOp
 WebImportTables CurrentWebImportTables() {
   std::string categories;
   ReadWholeFile(Paths().DataDir + "REZEPTE.KAT", categories);
-  WebImportTables tables{ActiveUnitTableKind(), {}};
+  WebImportTables tables{ActiveUnitTableKind(), {}, LoadCategoryMap()};
   for (const std::string& record : CategoryRecords(categories)) tables.KnownCategories.push_back(Trim(record));
   return tables;
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "interchange/import_parser.h"
-#include "interchange/ingredient_line.h"
+#include "catalogs/category_map.h"
+#include "catalogs/unit_words.h"
 
 namespace tellario {
 
@@ -15,6 +16,7 @@ namespace tellario {
 struct WebImportTables {
   UnitTableKind Units = UnitTableKind::kGerman;  // the active unit table
   std::vector<std::string> KnownCategories;  // the category table's names (code page 437)
+  CategoryMap ForeignCategories;             // DATEN/KATZUORD.TXT
 };
 
 // Pages larger than this are not read (real pages are a few megabytes).
