@@ -31,15 +31,16 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
   }
   RecipeIndexRecord record;
   Recipe recipe;
+  IngredientsEnd ingredientsEnd{};
   long count = 0;
   for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize) {
     if (markedOnly && index[at + field::kMarkFlag.offset] != kMarked) continue;
     record.bytes.assign(index, at, kRecordSize);
-    reader.Read(record, recipe);  // a damaged block gives what could be read
+    reader.Read(record, recipe, ingredientsEnd);  // a damaged block gives what could be read
     if (page)
       page->Append(recipe, out);
     else
-      AppendExportRecipe(recipe, format, umlauts, out);
+      AppendExportRecipe(recipe, format, umlauts, ingredientsEnd, out);
     ++count;
     if (out.size() >= kWriteChunk) {
       if (!file.Write(out)) return -1;

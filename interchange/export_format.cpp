@@ -98,7 +98,8 @@ void AppendEntryLine(const IngredientSlot* first, const IngredientSlot* second, 
 // The ingredient lines in the order of the slots: a slot of the second column
 // joins a line whose first entry stands alone; slots without a column are
 // paired by order, as the editor pairs them; a heading stands on its own.
-void AppendIngredients(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, std::string& out) {
+void AppendIngredients(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, IngredientsEnd end,
+                       std::string& out) {
   const IngredientSlot* open = nullptr;  // a first entry waiting for its partner
   for (const IngredientSlot& slot : recipe.Ingredients) {
     if (slot.IsHeading()) {
@@ -114,7 +115,7 @@ void AppendIngredients(const Recipe& recipe, ExportFormat format, UmlautOptions 
     }
   }
   if (open) AppendEntryLine(open, nullptr, umlauts, out);
-  AppendLine(out, "");  // the empty line that ends the ingredients
+  if (end == IngredientsEnd::kEmptyLine) AppendLine(out, "");
 }
 
 // A title that begins and ends with a double quote gets one more pair, which
@@ -178,9 +179,10 @@ std::string FormatIngredientEntry(const IngredientSlot& slot, UmlautOptions umla
   return entry;
 }
 
-void AppendExportRecipe(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, std::string& out) {
+void AppendExportRecipe(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, IngredientsEnd ingredientsEnd,
+                        std::string& out) {
   AppendHead(recipe, format, umlauts, out);
-  AppendIngredients(recipe, format, umlauts, out);
+  AppendIngredients(recipe, format, umlauts, ingredientsEnd, out);
   if (format == ExportFormat::kExchange) {
     AppendLine(out, "");
     AppendLine(out, "ZUBEREITUNG " + std::string(64, '-'));

@@ -21,8 +21,11 @@ inline constexpr std::size_t kSecondEntryColumn = 37;
 // space, the name. Amount, unit and name pass through ConvertUmlauts first.
 std::string FormatIngredientEntry(const IngredientSlot& slot, UmlautOptions umlauts);
 
-// Appends one recipe in the format to out (one of the text formats).
-void AppendExportRecipe(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, std::string& out);
+// Appends one recipe in one of the text formats to out. The ingredient lines are written
+// as the block holds them: the empty line that closes an editor's block is
+// written, an import's block has none.
+void AppendExportRecipe(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, IngredientsEnd ingredientsEnd,
+                        std::string& out);
 
 // Writes every (or every marked) recipe of the files in the format into the
 // file at path, under a work name that is renamed when all is written; the

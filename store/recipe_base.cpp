@@ -424,6 +424,13 @@ std::string BuildIngredientBlock(const std::vector<IngredientSlot>& slots) {
   return block;
 }
 
+IngredientsEnd IngredientsEndOf(std::string_view block) {
+  // Bytes after the last LineEnd form no line.
+  const std::size_t last = block.rfind(LineEnd);
+  if (last == std::string_view::npos) return IngredientsEnd::kLastLine;
+  return last == 0 || block[last - 1] == LineEnd ? IngredientsEnd::kEmptyLine : IngredientsEnd::kLastLine;
+}
+
 std::vector<IngredientSlot> ParseIngredientBlock(std::string_view block) {
   std::vector<IngredientSlot> slots;
   AssignSlots(block, slots);

@@ -182,6 +182,10 @@ bool SplitStoredEntry(std::string_view entry, StoredEntry& parts);
 std::string BuildIngredientBlock(const std::vector<IngredientSlot>& slots);
 // The same block appended to out.
 void AppendIngredientBlock(std::string& out, const std::vector<IngredientSlot>& slots);
+// How an ingredient block ends: the editor closes it with one more LineEnd,
+// which reads as an empty last line; an import ends it with its last line.
+enum class IngredientsEnd { kEmptyLine, kLastLine };
+IngredientsEnd IngredientsEndOf(std::string_view block);
 // The slots of an ingredient block, each with the column it stood in; empty
 // lines and entries of blanks only give none. The inverse of BuildIngredientBlock.
 std::vector<IngredientSlot> ParseIngredientBlock(std::string_view block);

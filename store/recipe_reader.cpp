@@ -17,11 +17,12 @@ bool OwnBytes(std::string_view file, BlockPosition block, const std::vector<long
 }
 }  // namespace
 
-bool RecipeReader::Read(const RecipeIndexRecord& record, Recipe& recipe) const {
+bool RecipeReader::Read(const RecipeIndexRecord& record, Recipe& recipe, IngredientsEnd& ingredientsEnd) const {
   std::string_view ingredients, text;
   bool complete = OwnBytes(ingredients_.Bytes(), record.IngredientBlock(), ingredientStarts_, ingredients);
   complete = OwnBytes(text_.Bytes(), record.TextBlock(), textStarts_, text) && complete;
   RecipeFromBlocks(record, ingredients, text, recipe);
+  ingredientsEnd = IngredientsEndOf(ingredients);
   return complete;
 }
 

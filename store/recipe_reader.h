@@ -17,8 +17,9 @@ class RecipeReader {
   RecipeReader(const RecipeReader&) = delete;
   RecipeReader& operator=(const RecipeReader&) = delete;
 
-  // As ReadRecipe: false when a block was damaged (the readable part is in recipe).
-  bool Read(const RecipeIndexRecord& record, Recipe& recipe) const;
+  // As ReadRecipe: false when a block was damaged (the readable part is in
+  // recipe); ingredientsEnd tells how the ingredient block ends.
+  bool Read(const RecipeIndexRecord& record, Recipe& recipe, IngredientsEnd& ingredientsEnd) const;
 
   // Which of the record's blocks are damaged: a position that is no number,
   // a block beyond its file's end or running into the next block.

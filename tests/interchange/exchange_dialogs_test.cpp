@@ -55,7 +55,7 @@ TEST_F(ExchangeDialogs, ExportAllThenImportIntoANewDatabase) {
   EXPECT_TRUE(ShownAtLastKey("OK. 0000002 Rezepte exportiert. >>>Taste<<<"));
   const std::vector<Recipe> originals = Recipes();
   std::string expected;
-  for (const Recipe& r : originals) AppendExportRecipe(r, ExportFormat::kExchange, {}, expected);
+  for (const Recipe& r : originals) AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, expected);
   EXPECT_EQ(dir_.Read("AUSGABE/EXPORT.TL"), expected);
   EXPECT_FALSE(dir_.Exists("TEMP.$$$"));
 

@@ -251,7 +251,7 @@ class ImportFrameTest : public ::testing::Test {
   }
   std::string ExportAll() const {
     std::string out;
-    for (const Recipe& r : Recipes()) AppendExportRecipe(r, ExportFormat::kExchange, {}, out);
+    for (const Recipe& r : Recipes()) AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, out);
     return out;
   }
   std::string Titles() const {
@@ -459,7 +459,7 @@ TEST_F(ImportFrameTest, RoundTripThroughTheExchangeFormat) {
     Recipe r;
     ASSERT_TRUE(ReadRecord(source.IndexFile, n, record));
     ASSERT_TRUE(ReadRecipe(source, record, r));
-    AppendExportRecipe(r, ExportFormat::kExchange, {}, exported);
+    AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, exported);
     stored.push_back(r);
   }
   Answers always("I");
@@ -479,7 +479,7 @@ TEST_F(ImportFrameTest, RoundTripThroughTheExchangeFormat) {
 TEST_F(ImportFrameTest, AnImportStoppedAtAnyWriteLeavesWholeRecipes) {
   const std::vector<Recipe> before = {AwkwardRecipes()[0]};
   std::string text;
-  for (const Recipe& r : GeneratedRecipes(40)) AppendExportRecipe(r, ExportFormat::kExchange, {}, text);
+  for (const Recipe& r : GeneratedRecipes(40)) AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, text);
   const long steps = 3;  // the batch: .DAT, .ZUT, then .IND
   for (long n = 1; n <= steps; ++n) {
     DeleteRecipeFiles(files_);

@@ -34,9 +34,10 @@ Recipe Apfelkuchen() {
   return r;
 }
 
+// Exported as a block the editor wrote, which ends in an empty line.
 std::string Export(const Recipe& r, ExportFormat format, UmlautOptions umlauts = {}) {
   std::string out;
-  AppendExportRecipe(r, format, umlauts, out);
+  AppendExportRecipe(r, format, umlauts, IngredientsEnd::kEmptyLine, out);
   return out;
 }
 
@@ -66,6 +67,23 @@ TEST(ExportFormat, MealMasterByteForByte) {
                    "      Title: Apfelkuchen", " Categories: Backen, Kuchen", "      Yield: 12 Stück"_cp, "",
                    kPairLine, "", kHeadingLine, kSaltLine, "", "Mehl und Eier verrühren."_cp, "", "Backen.", "-----",
                    ""}));
+}
+
+// An imported block ends with its last line: no empty line of its own before the preparation.
+TEST(ExportFormat, ABlockWithoutAClosingEmptyLineGetsNone) {
+  const struct {
+    ExportFormat format;
+    std::string expected;
+  } cases[] = {
+      {ExportFormat::kExchange, kSaltLine + "\r\n\r\nZUBEREITUNG " + Hyphens(64) + "\r\nMehl"},
+      {ExportFormat::kAscii, kSaltLine + "\r\nMehl"},
+      {ExportFormat::kMealMaster, kSaltLine + "\r\nMehl"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendExportRecipe(Apfelkuchen(), c.format, {}, IngredientsEnd::kLastLine, out);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+  }
 }
 
 TEST(ExportFormat, EntryLayout) {

@@ -425,7 +425,7 @@ TEST(MealMasterRoundTrip, TheProgramsOwnExportReadsBackWhole) {
     Recipe read;
     ReadRecipe(files, AppendRecipe(files, r), read);
     stored.push_back(read);
-    AppendExportRecipe(read, ExportFormat::kMealMaster, {}, text);
+    AppendExportRecipe(read, ExportFormat::kMealMaster, {}, IngredientsEnd::kEmptyLine, text);
   }
   const RecipeFiles target = DatabaseFiles("DATEN/", "ZIEL");
   std::vector<ImportProblem> problems;

@@ -18,7 +18,6 @@ TEST(StarterDatabase, ShipsEveryRecipeOfItsSourceAndExportsBackToIt) {
   ASSERT_TRUE(RecipeFilesExist(files));
   const long count = RecipeCount(files.IndexFile);
   EXPECT_GE(count, 40);
-  std::string exported;
   std::set<std::string> categories;
   long headings = 0, pairs = 0;
   for (long n = 1; n <= count; ++n) {
@@ -33,12 +32,17 @@ TEST(StarterDatabase, ShipsEveryRecipeOfItsSourceAndExportsBackToIt) {
       pairs += slot.Column == 2;
     }
     categories.insert(r.Categories.begin(), r.Categories.end());
-    AppendExportRecipe(r, ExportFormat::kExchange, {}, exported);
   }
   EXPECT_GT(headings, 10);
   EXPECT_GT(pairs, 100);
   EXPECT_GT(categories.size(), 20u);
   // The source is laid out as the export writes it: the import lost nothing.
+  // The export writes the imported blocks as they stand, with no closing empty line.
+  const std::string exportFile = ::testing::TempDir() + "/starter_export.tl";
+  ASSERT_EQ(WriteExportFile(files, false, ExportFormat::kExchange, {}, exportFile), count);
+  std::string exported;
+  ASSERT_TRUE(ReadWholeFile(exportFile, exported));
+  std::filesystem::remove(exportFile);
   std::string source;
   ASSERT_TRUE(ReadWholeFile(std::string(TELLARIO_SOURCE_DIR) + "/data/src/rezepte.tl", source));
   const DecodedText decoded = DecodeOutsideText(source);

@@ -170,6 +170,15 @@ TEST(RecipeRecord, StructureBytesInsideTextsCannotSplitARecipe) {
   EXPECT_EQ(back.Preparation, (std::vector<std::string>{"R    ühren"_cp, "§ 1"_cp}));
 }
 
+TEST(RecipeRecord, HowAnIngredientBlockEnds) {
+  using enum IngredientsEnd;
+  const std::vector<std::pair<std::string, IngredientsEnd>> cases = {
+      {"", kLastLine},           {"\x12", kEmptyLine},          {"a\x12", kLastLine},
+      {"a\x12\x12", kEmptyLine}, {"a\x12\x12" "b", kEmptyLine}, {"a\x12" "b", kLastLine},
+  };
+  for (const auto& [block, end] : cases) EXPECT_EQ(IngredientsEndOf(block), end) << block;
+}
+
 TEST(RecipeRecord, SplitBlockLinesIgnoresBytesAfterTheLastLineEnd) {
   EXPECT_EQ(SplitBlockLines("a\x12\x12" "b"), (std::vector<std::string>{"a", ""}));
   EXPECT_TRUE(SplitBlockLines("").empty());
@@ -284,7 +293,8 @@ TEST(RecipeRecord, BlockIsCutWhereTheNextBlockStarts) {
     // The mapped reader of the export cuts the block the same way.
     const RecipeReader reader(Files(), dir.Read("DATEN/REZEPTE.IND"));
     Recipe mapped;
-    EXPECT_FALSE(reader.Read(damaged, mapped)) << c.length;
+    IngredientsEnd end{};
+    EXPECT_FALSE(reader.Read(damaged, mapped, end)) << c.length;
     EXPECT_EQ(mapped, own) << c.length;
     const RecipeLines lines = ReadRecipeLines(Files(), damaged);
     EXPECT_FALSE(lines.Complete);
