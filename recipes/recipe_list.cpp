@@ -64,7 +64,7 @@ class RecipeList {
   long DatabaseRecord(long long n) const {
     return numbers_ ? (*numbers_)[static_cast<std::size_t>(n - 1)] : static_cast<long>(n);
   }
-  void CarryToDatabase(long long n);
+  bool CarryToDatabase(long long n);
   void SetMark(long long n, bool marked);
   bool AfterEditorSaved(long countBefore, bool marked);
   bool RenewCopies();
@@ -135,16 +135,19 @@ void RecipeList::SetMark(long long n, bool marked) {
 
 // What the list and the page change in a copy (title, categories, mark) goes
 // to its own record, unless that record no longer holds the copy's recipe.
-void RecipeList::CarryToDatabase(long long n) {
-  if (!numbers_) return;
+// False (with a notice) when the database's index took no write.
+bool RecipeList::CarryToDatabase(long long n) {
+  if (!numbers_) return true;
   RecipeIndexRecord copy, own;
   const long m = DatabaseRecord(n);
-  if (!ReadRecord(path_, static_cast<long>(n), copy) || !ReadRecord(Paths().IndexFile, m, own)) return;
-  if (RecipeIdentity(copy.bytes) != RecipeIdentity(own.bytes)) return;
+  if (!ReadRecord(path_, static_cast<long>(n), copy) || !ReadRecord(Paths().IndexFile, m, own)) return true;
+  if (RecipeIdentity(copy.bytes) != RecipeIdentity(own.bytes)) return true;
   RecipeIndexRecord changed = own;
   changed.bytes.replace(0, field::kPortions.offset, copy.bytes, 0, field::kPortions.offset);  // title, categories
   changed.bytes[field::kMarkFlag.offset] = copy.MarkFlag();
-  if (changed.bytes != own.bytes) WriteRecord(Paths().IndexFile, m, changed);
+  if (changed.bytes == own.bytes || WriteRecord(Paths().IndexFile, m, changed)) return true;
+  ShowUnsavedChange(Paths().IndexFile);
+  return false;
 }
 
 // The temporary index made again from the database's records.
@@ -246,7 +249,9 @@ void RecipeList::Run() {
       case 'M': ToggleMark(); break;
       case 'D':
         if (UnmarkAll(path_)) {
-          for (long long n = 1; numbers_ && n <= pos_.count; ++n) CarryToDatabase(n);
+          // One notice is enough when the database's index takes no writes.
+          long long n = 1;
+          while (numbers_ && n <= pos_.count && CarryToDatabase(n)) ++n;
           DrawPage();
         }
         break;

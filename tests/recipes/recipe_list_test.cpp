@@ -144,6 +144,29 @@ TEST_F(RecipeListTest, ChangesToAReadOnlyIndexAreReportedNotLost) {
   EXPECT_EQ(IndexBytes(), before);
 }
 
+TEST_F(RecipeListTest, TheMarkedListReportsAChangeTheIndexDoesNotTake) {
+  AddNumbered(3);
+  SetMarkFlag(Paths().IndexFile, 3, 'M');
+  const std::string before = IndexBytes();
+  ::chmod(dir_.Path().c_str(), 0777);  // the list's copies go to the program directory
+  ::chmod((dir_.Path() + "/DATEN").c_str(), 0555);
+  ::chmod((dir_.Path() + "/DATEN/REZEPTE.IND").c_str(), 0444);
+  EXPECT_TRUE(HeldWithoutRoot([this] {
+    Idle(100);
+    Keys({"T", "Ctrl+Y"});
+    Type("Neuer Titel");
+    Keys({"Enter", "Esc"});
+    try {
+      ShowMarkedRecipes();
+    } catch (const ScriptExhausted&) {
+    }
+    return RowAtLastKey(22).find("Änderung nicht gespeichert: Datei REZEPTE.IND nicht schreibbar ! <ESC>") !=
+           std::string::npos;
+  }));
+  ::chmod((dir_.Path() + "/DATEN").c_str(), 0755);
+  EXPECT_EQ(IndexBytes(), before);
+}
+
 TEST_F(RecipeListTest, MissingAndEmptyIndexGiveTheirNotices) {
   Keys({"x", "Esc"});  // the error notice waits for Esc only
   ShowCurrentRecipeList();
