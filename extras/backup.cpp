@@ -158,15 +158,17 @@ ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view datab
   if (files.empty() || (EntryExists(archive) && ::access(archive.c_str(), W_OK) != 0)) return ArchiveOutcome::Failed;
   std::error_code ec;
   fs::remove(work, ec);
+  // Every failure removes the work file: a copy cut short by a full disk is no archive.
+  const auto failed = [&] {
+    fs::remove(work, ec);
+    return ArchiveOutcome::Failed;
+  };
   // ARJ changes a copy; the archive itself is replaced only by a complete, checked new one.
-  if (EntryExists(archive) && !fs::copy_file(archive, work, ec)) return ArchiveOutcome::Failed;
+  if (EntryExists(archive) && !fs::copy_file(archive, work, ec)) return failed();
   std::vector<std::string> args = {kArchiver, "a", "-e", "-y", work};
   for (const std::string& f : files) args.push_back(InData(dataDir, f));
   const bool made = RunTool(args, {}, nullptr) == 0 && HoldsFiles(work, dataDir, files);
-  if (!made || ::rename(work.c_str(), archive.c_str()) != 0) {
-    fs::remove(work, ec);
-    return ArchiveOutcome::Failed;
-  }
+  if (!made || ::rename(work.c_str(), archive.c_str()) != 0) return failed();
   return ArchiveOutcome::Done;
 }
 

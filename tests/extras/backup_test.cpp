@@ -3,7 +3,12 @@
 #include "extras/backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +118,27 @@ TEST_F(BackupTest, FailingArchiverLeavesArchiveAndDataAsTheyWere) {
   EXPECT_EQ(dir_.Read("DATEN/REZEPTE.IND"), "geändert" + std::string(218, 'i'));
   EXPECT_FALSE(dir_.Exists("DATEN/BACKUP.$$$"));
   EXPECT_FALSE(dir_.Exists("DATEN/RESTORE.$$$"));
+}
+
+// A disk that fills while the archive is copied: no cut copy is left behind.
+TEST_F(BackupTest, AFullDiskLeavesNoWorkFile) {
+  ASSERT_EQ(BackupDatabase(Data(), "REZEPTE"), ArchiveOutcome::Done);
+  const std::string archive = dir_.Read("DATEN/BACKUP.ARJ");
+  ASSERT_GT(archive.size(), 200u);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Writes past 100 bytes fail as on a full disk.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool failed = BackupDatabase(Data(), "REZEPTE") == ArchiveOutcome::Failed;
+    ::_exit(failed && !std::filesystem::exists(Data() + "BACKUP.$$$") ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(dir_.Exists("DATEN/BACKUP.$$$"));
+  EXPECT_EQ(dir_.Read("DATEN/BACKUP.ARJ"), archive);
 }
 
 // A crash at any step of a restore leaves, once start-up has recovered,
