@@ -80,7 +80,7 @@ bool TakeDenominator(Reader& r, double numerator, double& value) {
 
 // One number at the reader; its style goes into amount.
 std::optional<double> TakeNumber(Reader& r, Amount& amount) {
-  if (const double glyph = r.TakeGlyph()) {
+  if (const double glyph = r.TakeGlyph(); glyph != 0) {
     amount.Glyphs = true;
     return glyph;
   }
@@ -105,7 +105,7 @@ std::optional<double> TakeNumber(Reader& r, Amount& amount) {
   }
   // A whole number may go on with a fraction: "1 1/2", "1 ½", "1½".
   const std::size_t blanks = r.SkipBlanks();
-  if (const double glyph = r.TakeGlyph()) {
+  if (const double glyph = r.TakeGlyph(); glyph != 0) {
     amount.Glyphs = true;
     amount.GlyphSpace = blanks > 0;
     return whole + glyph;
