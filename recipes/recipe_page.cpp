@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogs/amount.h"
 #include "catalogs/unit_menu.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
@@ -14,6 +15,7 @@
 #include "ui/fileutil.h"
 #include "ui/output_file.h"
 #include "ui/help.h"
+#include "ui/input_form.h"
 #include "ui/keyboard.h"
 #include "ui/lineedit.h"
 #include "ui/page_scroll.h"
@@ -41,11 +43,11 @@ std::string Rule(std::size_t lead, std::string_view caption) {
 
 // A half of an ingredient line laid out as amount, unit and name when it holds
 // both separators; otherwise unchanged.
-std::string FormatHalf(std::string_view half, std::size_t width) {
+std::string FormatHalf(std::string_view half, std::size_t width, double factor) {
   StoredEntry parts;
   if (!SplitStoredEntry(half, parts)) return std::string(half);
-  const std::string amount = Trim(parts.Amount);
   const std::string unit = Trim(parts.Unit);
+  const std::string amount = Trim(ScaleAmount(parts.Amount, unit, factor));
   std::string out = amount.size() < 7 ? std::string(7 - amount.size(), ' ') + amount : amount;
   out += ' ';
   out += PadRight(unit, std::max<std::size_t>(2, unit.size()));
@@ -68,13 +70,27 @@ PageLines BuildPageLines(const std::vector<std::string>& ingredientLines,
   return page;
 }
 
-std::string FormatPageLine(std::string_view line, std::size_t rightHalfWidth) {
+PageScaling ScalingToPortions(std::string_view wanted, std::string_view stored) {
+  const auto to = ParseAmount(wanted);
+  const auto from = PositiveNumber(stored);
+  if (!PositiveNumber(wanted) || !from || to->Low == *from) return {};
+  return {to->Low / *from,
+          "umgerechnet auf " + FormatAmount(*to) + " Portionen (Rezept: " + Trim(stored) + ")"};
+}
+
+PageScaling ScalingByFactor(std::string_view factor) {
+  const auto parsed = ParseAmount(factor);
+  if (!PositiveNumber(factor) || parsed->Low == 1) return {};
+  return {parsed->Low, "umgerechnet mit Faktor " + FormatAmount(*parsed)};
+}
+
+std::string FormatPageLine(std::string_view line, std::size_t rightHalfWidth, double factor) {
   std::string out;
   StoredEntry parts;
   if (SplitStoredEntry(line, parts)) {
     const std::string_view left = line.substr(0, std::min(kLeftHalf, line.size()));
-    out = FormatHalf(left, kScreenRightHalf);
-    if (line.size() > kLeftHalf) out += FormatHalf(line.substr(kLeftHalf), rightHalfWidth);
+    out = FormatHalf(left, kScreenRightHalf, factor);
+    if (line.size() > kLeftHalf) out += FormatHalf(line.substr(kLeftHalf), rightHalfWidth, factor);
   } else {
     out = line;
   }
@@ -82,14 +98,16 @@ std::string FormatPageLine(std::string_view line, std::size_t rightHalfWidth) {
   return out;
 }
 
-std::string RecipePrintout(std::string_view title, std::string_view categories, const PageLines& page) {
+std::string RecipePrintout(std::string_view title, std::string_view categories, const PageLines& page,
+                           const PageScaling& scaling) {
   const std::string crlf = "\r\n";
   std::string text = "Rezept erstellt mit Tellario Version 1.4" + crlf;
   text += std::string(76, '-') + crlf + crlf;
   text += "    Titel: " + std::string(title) + crlf;
+  if (!scaling.note.empty()) text += std::string(11, ' ') + scaling.note + crlf;
   text += "Kategorie: " + std::string(categories) + crlf;
   text += crlf;
-  for (const auto& line : page.lines) text += FormatPageLine(line, kPrintRightHalf) + crlf;
+  for (const auto& line : page.lines) text += FormatPageLine(line, kPrintRightHalf, scaling.factor) + crlf;
   return text;
 }
 
@@ -140,6 +158,8 @@ class RecipePage {
   void DrawCategories() { PaintField(4, 4, 76, "Kategorie: " + Categories(), kPageBackground, kPageText); }
   void EditCategories();
   void Print();
+  void AskScaling();
+  void DrawScalingNote() { PaintField(4, 3, 76, scaling_.note, kPageBackground, kPageText); }
   bool HandToEditor();
 
   const RecipePageInput& input_;
@@ -148,6 +168,7 @@ class RecipePage {
   bool titleChanged_ = false;
   bool editorSaved_ = false;
   PageLines page_;
+  PageScaling scaling_;
   int top_ = 0;
 };
 
@@ -171,7 +192,7 @@ void UsePageColours() { SetDrawColours(kPageText, kPageBackground); }
 void RecipePage::DrawLines() {
   for (int r = 0; r < kPageRows; ++r) {
     const std::size_t i = static_cast<std::size_t>(top_ + r);
-    const std::string line = i < page_.lines.size() ? FormatPageLine(page_.lines[i], kScreenRightHalf) : "";
+    const std::string line = i < page_.lines.size() ? FormatPageLine(page_.lines[i], kScreenRightHalf, scaling_.factor) : "";
     // Lines stand from column 3; one of 78 characters (the editor's longest) begins in the margin at column 2.
     PaintField(2, kFirstRow + r, 78, line.size() > 77 ? line : " " + line, kPageBackground, kPageText);
   }
@@ -215,13 +236,43 @@ void RecipePage::EditCategories() {
 void RecipePage::Print() {
   if (!AskYesNo(25, 19, "Drucken", "In Datei drucken")) {
     if (!WaitPrinterReady()) return;
-    PrintText(kPrintFile, RecipePrintout(Title(), Categories(), page_), "Rezept");
+    PrintText(kPrintFile, RecipePrintout(Title(), Categories(), page_, scaling_), "Rezept");
     return;
   }
   const std::string target = ChooseFile(Paths().OutputDir, "");
   if (target.empty() || !CheckOutputFile(target)) return;
-  if (!ReplaceFile(target, RecipePrintout(Title(), Categories(), page_)))
+  if (!ReplaceFile(target, RecipePrintout(Title(), Categories(), page_, scaling_)))
     ShowError("Datei " + HostNameToScreen(target) + " kann nicht geschrieben werden !");
+}
+
+// P: the recipe for another number of portions, or by a factor when its
+// portions hold no number. Esc shows it as stored.
+void RecipePage::AskScaling() {
+  const std::string stored = Trim(record_.Portions());
+  const bool byPortions = PositiveNumber(stored).has_value();
+  std::string answer;
+  {
+    const ScreenGuard guard({.FullScreenArea = true});
+    SetHotkey(1, key::kF1, "F1", "Hilfe");
+    SetHotkey(2, key::kEsc, "ESC", "Abbruch");
+    SetHotkey(3, key::kEnter, "CR", "Umrechnen");
+    DrawHotkeyBar();
+    OpenWindow(2, 28, 11, 52, 15, 1, colour::kWhite, colour::kBlue, " Umrechnen ", "");
+    InputForm form;
+    form.fields = {byPortions ? FormField{31, 13, "Portionen:", 6, stored} : FormField{31, 13, "Faktor:", 6, ""}};
+    form.helpTopic = "REZEPT";
+    form.acceptKey = key::kEnter;
+    form.labels = FormLabels::kWindow;
+    form.check = [](const std::vector<FormField>& fields) {
+      if (PositiveNumber(fields[0].value)) return true;
+      ShowMessage(22, 19, "Hinweis", "Bitte eine Zahl über 0 eingeben (z.B. 6 oder 1,5)."_cp, NoticeWait::kAnyKey);
+      return false;
+    };
+    if (RunInputForm(form)) answer = form.fields[0].value;
+  }
+  scaling_ = byPortions ? ScalingToPortions(answer, stored) : ScalingByFactor(answer);
+  DrawScalingNote();
+  DrawLines();
 }
 
 // E: the recipe goes to the editor through the hand-over file. The editor
@@ -239,6 +290,8 @@ bool RecipePage::HandToEditor() {
     ShowMessage(13, 20, "Fehler", "Rezept nicht in der Datenbank gefunden !  Drücke <ESC>"_cp, NoticeWait::kEsc);
     return false;
   }
+  if (!scaling_.note.empty())
+    ShowCentredNotice(20, "Hinweis", "Der Editor zeigt das Rezept, wie es gespeichert ist (nicht umgerechnet).");
   Recipe recipe;
   ReadRecipe(files, record_, recipe);
   if (!ReplaceFile(kEditHandOverFile, HandOverText(own, recipe)))
@@ -274,6 +327,7 @@ bool RecipePage::Run() {
         PrintUnitOverview(true);
         break;
       }
+      case 'P': AskScaling(); break;
       case 'E':
         if (HandToEditor()) return marked_;
         break;

@@ -40,12 +40,27 @@ inline constexpr std::size_t kPrintRightHalf = 38;
 PageLines BuildPageLines(const std::vector<std::string>& ingredientLines,
                          const std::vector<std::string>& preparationLines);
 
-// One line as shown or printed: ingredient halves laid out as amount (right
-// in 7), unit (2) and name; every HeadingMark removed.
-std::string FormatPageLine(std::string_view line, std::size_t rightHalfWidth);
+// How the page scales its amounts: by factor, told by the note under the
+// title. The default shows the recipe as stored.
+struct PageScaling {
+  double factor = 1;
+  std::string note;  // "umgerechnet auf 6 Portionen (Rezept: 4)"; empty when not scaled
+};
+// The scaling from the stored portions to the wanted ones (both positive
+// numbers, else as stored); equal numbers show the recipe as stored.
+PageScaling ScalingToPortions(std::string_view wanted, std::string_view stored);
+// The scaling by a factor typed as an amount ("1,5"); 1 or no number: as stored.
+PageScaling ScalingByFactor(std::string_view factor);
 
-// The whole printout text, lines ended by CR LF.
-std::string RecipePrintout(std::string_view title, std::string_view categories, const PageLines& page);
+// One line as shown or printed: ingredient halves laid out as amount (right
+// in 7, scaled by factor, a longer one in full), unit (2) and name; every
+// HeadingMark removed.
+std::string FormatPageLine(std::string_view line, std::size_t rightHalfWidth, double factor = 1);
+
+// The whole printout text, lines ended by CR LF; a scaled page prints its
+// scaled amounts and its note under the title.
+std::string RecipePrintout(std::string_view title, std::string_view categories, const PageLines& page,
+                           const PageScaling& scaling = {});
 
 // The mark state the list and the page work with: marked unless MarkFlag is "#".
 inline bool MarkState(const RecipeIndexRecord& record) { return record.MarkFlag() != kNotMarked; }

@@ -26,6 +26,7 @@ class RecipePageTest : public RecipeDialogTest {
     RecipePageInput input;
     input.indexPath = Paths().IndexFile;
     input.recordNumber = n;
+    input.databaseRecord = n;
     input.recordCount = RecipeCount(Paths().IndexFile);
     ReadRecord(input.indexPath, static_cast<long>(n), input.record);
     return ShowRecipe(input);
@@ -245,6 +246,84 @@ TEST_F(RecipePageTest, OpenedFromTheListWithoutMarkColumnAndMarkWrittenBack) {
   Keys({"Enter", "Esc", "Esc"});
   ShowCurrentRecipeList();
   EXPECT_EQ(Record(1)[201], '#');
+}
+
+TEST_F(RecipePageTest, PortionsScaleTheAmountsAndTheSameNumberOrEscShowTheStoredRecipe) {
+  AddPfannkuchen();  // for 4
+  Keys({"p", "Ctrl+Y"});
+  Type("6");
+  Keys({"Enter", "Esc"});
+  Show(1);
+  EXPECT_EQ(Cells(3, 4, 40), "umgerechnet auf 6 Portionen (Rezept: 4) ");
+  EXPECT_EQ(Cells(7, 3, 77), "    375 g  Mehl" + std::string(23, ' ') + "  4 1/2    Eier" + std::string(24, ' '));
+  EXPECT_EQ(Cells(9, 3, 77), "  1 1/2 kg " + kName27 + "    190 ml Milch" + std::string(23, ' '));
+  EXPECT_EQ(Cells(24, 3, 19), "Portion: 4 Personen");
+
+  const std::string stored = "    250 g  Mehl";
+  Keys({"p", "Ctrl+Y"});
+  Type("6");
+  Keys({"Enter", "p", "Enter", "Esc"});  // the form offers the stored number
+  Show(1);
+  EXPECT_EQ(Cells(3, 4, 40), std::string(40, ' '));
+  EXPECT_EQ(Cells(7, 3, 15), stored);
+  Keys({"p", "Ctrl+Y"});
+  Type("2");
+  Keys({"Enter", "p", "Esc", "Esc"});
+  Show(1);
+  EXPECT_EQ(Cells(3, 4, 40), std::string(40, ' '));
+  EXPECT_EQ(Cells(7, 3, 15), stored);
+}
+
+TEST_F(RecipePageTest, NoNumberInThePortionsAsksForAFactor) {
+  AddPfannkuchen();
+  std::string index = IndexBytes();
+  index.replace(field::kPortions.offset, field::kPortions.width, "    ");
+  dir_.Write("DATEN/REZEPTE.IND", index);
+  Keys({"p"});
+  Type("abc");
+  Keys({"Enter"});  // not a number: a notice, the form stays
+  Type(" ");
+  Idle(1);  // the form empties the keyboard buffer after the notice
+  Keys({"Ctrl+Y"});
+  Type("1,5");
+  Keys({"Enter", "Esc"});
+  Show(1);
+  EXPECT_EQ(Cells(3, 4, 29), "umgerechnet mit Faktor 1,5   ");
+  EXPECT_EQ(Cells(7, 3, 15), "    375 g  Mehl");
+}
+
+TEST_F(RecipePageTest, ScaledPagePrintsScaledWithItsNote) {
+  AddPfannkuchen();
+  Keys({"p", "Ctrl+Y"});
+  Type("6");
+  Keys({"Enter", "F10", "j", "Ctrl+Y"});
+  Type("R.TXT");
+  Keys({"Enter", "Esc"});
+  Show(1);
+  const std::string printed = dir_.Read("AUSGABE/R.TXT");
+  EXPECT_NE(printed.find("    Titel: Pfannkuchen\r\n           umgerechnet auf 6 Portionen (Rezept: 4)\r\n"
+                         "Kategorie: Backen Kuchen\r\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("\r\n    375 g  Mehl" + std::string(23, ' ') + "  4 1/2    Eier"), std::string::npos);
+  EXPECT_NE(printed.find("  1 1/2 kg " + kName27 + "    190 ml Milch"), std::string::npos);
+}
+
+TEST_F(RecipePageTest, EditorGetsTheStoredRecipeAndTheScaledPageSaysSo) {
+  AddPfannkuchen();
+  const std::string index = IndexBytes();
+  Keys({"p", "Ctrl+Y"});
+  Type("8");
+  Keys({"Enter", "e"});
+  Type(" ");
+  Idle(1);
+  EXPECT_THROW(Show(1), ScriptExhausted);
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += RowAtLastKey(row) + "\n";
+  EXPECT_NE(screen.find("Der Editor zeigt das Rezept, wie es gespeichert ist"), std::string::npos) << screen;
+  EXPECT_NE(ScreenText().find("250"), std::string::npos) << ScreenText();
+  EXPECT_EQ(ScreenText().find("500"), std::string::npos) << ScreenText();
+  EXPECT_EQ(IndexBytes(), index);
 }
 
 }  // namespace
