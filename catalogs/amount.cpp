@@ -240,6 +240,12 @@ std::optional<double> PositiveNumber(std::string_view text) {
   return amount->Low;
 }
 
+double PortionFactor(std::string_view wanted, std::string_view stored) {
+  const auto to = PositiveNumber(wanted);
+  const auto from = PositiveNumber(stored);
+  return to && from ? *to / *from : 1;
+}
+
 std::string ScaleAmount(std::string_view amount, std::string_view unit, double factor) {
   const std::string_view code = TrimmedView(unit);
   auto parsed = ParseAmount(amount);

@@ -41,6 +41,9 @@ Amount AddAmounts(const Amount& a, const Amount& b);
 
 // A positive single number (a number of portions, a factor), else none.
 std::optional<double> PositiveNumber(std::string_view text);
+// The factor from the stored portions to the wanted ones; 1 unless both are
+// positive numbers.
+double PortionFactor(std::string_view wanted, std::string_view stored);
 
 // The amount text scaled by factor for an ingredient of the unit code, in
 // the amount's own style; grams and millilitres over 100 go to the nearest

@@ -1,6 +1,11 @@
 #include "interchange/shopping_list.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "catalogs/amount.h"
 
 #include "interchange/export_format.h"
 
@@ -10,6 +15,7 @@
 #include "ui/config.h"
 #include "ui/file_dialog.h"
 #include "ui/fileutil.h"
+#include "ui/input_form.h"
 #include "ui/output_file.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
@@ -31,31 +37,74 @@ void AppendLine(std::string& text, std::string_view line) {
   text += "\r\n";
 }
 
-}  // namespace
-
-std::string ShoppingListEntry(const IngredientSlot& slot, std::string_view title, long number) {
+std::string EntryLine(const IngredientSlot& slot, std::string_view titles, std::string_view numbers) {
   std::string ingredient = FormatIngredientEntry(slot, {});
   if (ingredient.size() < kIngredientWidth) ingredient.resize(kIngredientWidth, ' ');
-  std::string shown = Trim(title, TrimSides::kRight);
+  std::string shown = Trim(titles, TrimSides::kRight);
   if (shown.size() > kLongestTitle) shown = shown.substr(0, 26) + "...";
-  return " " + ingredient + PadRight(shown, kTitleWidth) + "(" + std::to_string(number) + ")";
+  return " " + ingredient + PadRight(shown, kTitleWidth) + "(" + std::string(numbers) + ")";
 }
 
-void SortShoppingList(std::vector<std::string>& entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-    const std::string_view x = std::string_view(a).substr(std::min(kSortFrom, a.size()));
-    const std::string_view y = std::string_view(b).substr(std::min(kSortFrom, b.size()));
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char c, char d) {
-      return static_cast<unsigned char>(c) < static_cast<unsigned char>(d);
-    });
+// The list's order: by the line from column 13 on, byte by byte.
+bool EntryBefore(std::string_view a, std::string_view b) {
+  const std::string_view x = a.substr(std::min(kSortFrom, a.size()));
+  const std::string_view y = b.substr(std::min(kSortFrom, b.size()));
+  return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char c, char d) {
+    return static_cast<unsigned char>(c) < static_cast<unsigned char>(d);
   });
 }
 
-ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions umlauts) {
+// One ingredient of one marked recipe, and what it adds up with.
+struct Need {
+  IngredientSlot slot;
+  std::string title;
+  std::string numbers;
+  std::string line;
+};
+
+// Adds needs of the same name and unit whose amounts are numbers into the
+// first of them, which keeps its place.
+std::vector<Need> Combined(std::vector<Need> needs) {
+  std::vector<Need> out;
+  std::vector<std::optional<Amount>> sums;
+  std::map<std::pair<std::string, std::string>, std::size_t> first;
+  for (Need& need : needs) {
+    const auto amount = ParseAmount(need.slot.Amount);
+    if (amount) {
+      const auto key = std::make_pair(Trim(need.slot.Name), Trim(need.slot.Unit));
+      const auto [at, isNew] = first.try_emplace(key, out.size());
+      if (!isNew) {
+        Need& into = out[at->second];
+        sums[at->second] = AddAmounts(*sums[at->second], *amount);
+        into.slot.Amount = FormatAmount(*sums[at->second]);
+        into.title += ", " + need.title;
+        into.numbers += "," + need.numbers;
+        into.line = EntryLine(into.slot, into.title, into.numbers);
+        continue;
+      }
+    }
+    out.push_back(std::move(need));
+    sums.push_back(amount);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ShoppingListEntry(const IngredientSlot& slot, std::string_view title, long number) {
+  return EntryLine(slot, title, std::to_string(number));
+}
+
+void SortShoppingList(std::vector<std::string>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) { return EntryBefore(a, b); });
+}
+
+ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions umlauts,
+                                      const ShoppingListOptions& options) {
   ShoppingListContent content;
   std::string index;
   if (!ReadWholeFile(ResolvePath(files.IndexFile), index)) return content;
-  std::vector<std::string> entries;
+  std::vector<Need> needs;
   const long count = static_cast<long>(index.size() / kRecordSize);
   for (long n = 1; n <= count; ++n) {
     RecipeIndexRecord record;
@@ -64,31 +113,70 @@ ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions um
     ++content.Marked;
     Recipe recipe;
     ReadRecipe(files, record, recipe);  // a damaged block gives what can be read
+    const double factor = PortionFactor(options.Portions, record.Portions());
     for (IngredientSlot& slot : recipe.Ingredients) {
       if (slot.IsHeading()) continue;
+      slot.Amount = ScaleAmount(slot.Amount, slot.Unit, factor);
       slot.Unit = ConvertUmlauts(slot.Unit, umlauts);
       slot.Name = ConvertUmlauts(slot.Name, umlauts);
-      entries.push_back(ShoppingListEntry(slot, record.Title(), n));
+      std::string line = ShoppingListEntry(slot, record.Title(), n);
+      needs.push_back({std::move(slot), Trim(record.Title()), std::to_string(n), std::move(line)});
     }
   }
   if (content.Marked == 0) return content;
-  SortShoppingList(entries);
+  std::stable_sort(needs.begin(), needs.end(), [](const Need& a, const Need& b) { return EntryBefore(a.line, b.line); });
+  if (options.Combine) needs = Combined(std::move(needs));
   std::string& text = content.Text;
   AppendLine(text, "");
   AppendLine(text, "  Tellario Version 1.4  -  Einkaufsliste");
   AppendLine(text, "");
   AppendLine(text, PadRight("  Anzahl M  Zutat", 41) + PadRight("Benötigt für..."_cp, 30) + "Nr.");
   AppendLine(text, Rule());
-  for (const std::string& entry : entries) AppendLine(text, entry);
+  for (const Need& need : needs) AppendLine(text, need.line);
   AppendLine(text, Rule());
   AppendLine(text, "  Zutaten für "_cp + std::to_string(content.Marked) + " Rezepte.");
   AppendLine(text, "");
   return content;
 }
 
+namespace {
+
+// The form before the list; false on Esc. Its values stay in the configuration.
+bool AskShoppingListOptions(ShoppingListOptions& options) {
+  ProgramConfig& config = Config();
+  const ScreenGuard guard({.FullScreenArea = true});
+  SetHotkey(1, key::kF1, "F1", "Hilfe");
+  SetHotkey(2, key::kEsc, "ESC", "Abbruch");
+  SetHotkey(3, key::kF10, "F10", "Weiter");
+  DrawHotkeyBar();
+  OpenWindow(2, 20, 9, 60, 15, 1, colour::kWhite, colour::kBlue, " Einkaufsliste ", "");
+  InputForm form;
+  form.fields = {{23, 11, "Portionen je Rezept:", 4, Trim(config.ExportOptions[kShoppingPortionsSlot])},
+                 {23, 13, "Gleiche Zutaten zusammenfassen [ ]", 0,
+                  config.ExportOptions[kShoppingCombineSlot] == "X" ? "X" : " ", FieldKind::kCheckBox}};
+  form.helpTopic = "EKLISTEMNU";
+  form.check = [](const std::vector<FormField>& fields) {
+    if (fields[0].value.empty() || PositiveNumber(fields[0].value)) return true;
+    ShowMessage(17, 18, "Hinweis", "Portionen: eine Zahl über 0, oder leer für die gespeicherten."_cp,
+                NoticeWait::kAnyKey);
+    return false;
+  };
+  if (!RunInputForm(form)) return false;
+  options.Portions = form.fields[0].value;
+  options.Combine = IsChecked(form.fields[1]);
+  config.ExportOptions[kShoppingPortionsSlot] = options.Portions;
+  config.ExportOptions[kShoppingCombineSlot] = options.Combine ? "X" : " ";
+  SaveConfig();
+  return true;
+}
+
+}  // namespace
+
 void ShoppingList() {
   const RecipeFiles files = CurrentRecipeFiles();
   if (!RecipeFilesExist(files)) return ShowNoRecipeBase();
+  ShoppingListOptions options;
+  if (!AskShoppingListOptions(options)) return;
   SetHotkey(1, key::kEsc, "ESC", "Abbruch");
   SetHotkey(2, 0, "", "Dateiname für Einkaufsliste wählen..."_cp);
   DrawHotkeyBar();
@@ -98,7 +186,7 @@ void ShoppingList() {
   PresentScreen();
   const ProgramConfig& config = Config();
   const ShoppingListContent list =
-      BuildShoppingList(files, {config.ExportOptions[0] == "X", config.ExportOptions[1] == "X"});
+      BuildShoppingList(files, {config.ExportOptions[0] == "X", config.ExportOptions[1] == "X"}, options);
   // With nothing marked an earlier list the user may have edited stays as it is.
   if (list.Marked == 0)
     return ShowMessage(17, 20, "Fehler", " Keine Rezepte markiert !  Drücke <ESC>"_cp, NoticeWait::kEsc);

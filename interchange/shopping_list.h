@@ -1,7 +1,8 @@
 // The shopping list: the ingredients of the marked recipes, one line each,
 // sorted by ingredient name, each line naming the recipe it is needed for.
-// Equal ingredients of different recipes stand next to each other; they
-// are not added up.
+// Equal ingredients of different recipes stand next to each other; asked
+// to, the list scales every recipe to one number of portions and adds equal
+// ingredients into one line.
 #pragma once
 #include <string>
 #include <string_view>
@@ -21,14 +22,24 @@ std::string ShoppingListEntry(const IngredientSlot& slot, std::string_view title
 // recipe title, then record number, byte by byte.
 void SortShoppingList(std::vector<std::string>& entries);
 
+// What the form before the list asks.
+struct ShoppingListOptions {
+  std::string Portions;  // every recipe scaled to this many; empty (or no number): as stored
+  bool Combine = false;  // lines of the same name and unit with number amounts added into one
+};
+
 struct ShoppingListContent {
   std::string Text;  // the whole list file; empty when no recipe is marked
   long Marked = 0;   // the marked recipes, also those without ingredients
 };
-// The list of the marked recipes of the files, the ingredients written with the umlaut options.
-ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions umlauts);
+// The list of the marked recipes of the files, the ingredients written with
+// the umlaut options. A combined line names every recipe it adds up, the
+// titles joined by ", " (shortened as one title is) and "(1,3)".
+ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions umlauts,
+                                      const ShoppingListOptions& options = {});
 
-// "Markierte" -> "Einkaufsliste": asks for the file, writes the list and shows it.
+// "Markierte" -> "Einkaufsliste": asks for the portions and the adding up
+// (remembered in the configuration) and for the file, writes the list and shows it.
 void ShoppingList();
 
 }  // namespace tellario

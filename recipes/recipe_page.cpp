@@ -71,11 +71,9 @@ PageLines BuildPageLines(const std::vector<std::string>& ingredientLines,
 }
 
 PageScaling ScalingToPortions(std::string_view wanted, std::string_view stored) {
-  const auto to = ParseAmount(wanted);
-  const auto from = PositiveNumber(stored);
-  if (!PositiveNumber(wanted) || !from || to->Low == *from) return {};
-  return {to->Low / *from,
-          "umgerechnet auf " + FormatAmount(*to) + " Portionen (Rezept: " + Trim(stored) + ")"};
+  const double factor = PortionFactor(wanted, stored);
+  if (factor == 1) return {};
+  return {factor, "umgerechnet auf " + FormatAmount(*ParseAmount(wanted)) + " Portionen (Rezept: " + Trim(stored) + ")"};
 }
 
 PageScaling ScalingByFactor(std::string_view factor) {

@@ -3,6 +3,7 @@
 // (printer port and page feed for help printing, the umlaut converter).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ struct ProgramConfig {
   std::string TipsAtStart = "X";         // line 34, check box
   std::string LexiconSearchTerm;         // line 35, 40
 };
+
+// Export option slots the shopping list's form keeps its last values in
+// (slots 9 and 10, lines 31 and 32): files written before hold them empty,
+// which is the form's default.
+inline constexpr std::size_t kShoppingPortionsSlot = 8;  // "Portionen je Rezept:"
+inline constexpr std::size_t kShoppingCombineSlot = 9;   // "Gleiche Zutaten zusammenfassen [ ]"
 
 // The settings file in the program directory.
 inline constexpr std::string_view kConfigFile = "TELLARIO.CFG";

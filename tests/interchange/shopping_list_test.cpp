@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
 #include "ui/config.h"
+#include "ui/textutil.h"
 
 namespace tellario {
 namespace {
@@ -18,15 +19,16 @@ IngredientSlot Slot(std::string amount, std::string unit, std::string name, int 
 class ShoppingListTest : public testing::ConsoleTest {
  protected:
   ShoppingListTest() { InitialisePaths(dir_.Path()); }
-  void Add(const std::string& title, std::vector<IngredientSlot> slots, bool marked) {
+  void Add(const std::string& title, std::vector<IngredientSlot> slots, bool marked, std::string portions = "") {
     Recipe r;
     r.Title = title;
+    r.Portions = std::move(portions);
     r.Ingredients = std::move(slots);
     AppendRecipe(CurrentRecipeFiles(), r);
     if (marked) SetMarkFlag(Paths().IndexFile, RecipeCount(Paths().IndexFile), kMarked);
   }
-  std::vector<std::string> EntryLines() {
-    const std::string text = BuildShoppingList(CurrentRecipeFiles(), {}).Text;
+  std::vector<std::string> EntryLines(const ShoppingListOptions& options = {}) {
+    const std::string text = BuildShoppingList(CurrentRecipeFiles(), {}, options).Text;
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
       lines.push_back(text.substr(at, end - at));
@@ -80,7 +82,7 @@ TEST(ShoppingListSort, ManyEntriesStayInOrder) {
 
 TEST_F(ShoppingListTest, CommandWritesAndShowsTheList) {
   Add("Brot", {Slot("500", "g", "Mehl")}, true);
-  Keys({"Enter", "Esc"});  // the proposed EINKAUF.LST, then leave the viewer
+  Keys({"F10", "Enter", "Esc"});  // the form as it stands, the proposed EINKAUF.LST, then leave the viewer
   ShoppingList();
   EXPECT_EQ(dir_.Read("AUSGABE/EINKAUF.LST"), BuildShoppingList(CurrentRecipeFiles(), {}).Text);
   std::string shown;  // what the viewer showed when Esc left it
@@ -92,10 +94,116 @@ TEST_F(ShoppingListTest, CommandWritesAndShowsTheList) {
 TEST_F(ShoppingListTest, NothingMarkedLeavesAnEarlierListAlone) {
   Add("Brot", {Slot("500", "g", "Mehl")}, false);
   dir_.Write("AUSGABE/EINKAUF.LST", "bearbeitet");
-  Keys({"Enter"});
+  Keys({"F10", "Enter"});
   EXPECT_THROW(ShoppingList(), ScriptExhausted);
   EXPECT_TRUE(ScreenContains(" Keine Rezepte markiert !  Drücke <ESC>"));
   EXPECT_EQ(dir_.Read("AUSGABE/EINKAUF.LST"), "bearbeitet");
+}
+
+// Entry line of an ingredient for the titles and numbers.
+std::string Line(const std::string& ingredient, const std::string& titles, const std::string& numbers) {
+  return " " + PadRight(ingredient, 40) + PadRight(titles, 30) + "(" + numbers + ")";
+}
+
+class PortionedShoppingListTest : public ShoppingListTest {
+ protected:
+  // Three marked recipes for 4, 2 and 6 and one that is not marked.
+  PortionedShoppingListTest() {
+    Add("Pfannkuchen", {Slot("250", "g", "Mehl"), Slot("3", "", "Eier"), Slot("1/2", "l", "Milch"), Slot("1", "Pr", "Salz")},
+        true, "4");
+    Add("Waffeln", {Slot("125", "g", "Mehl"), Slot("2", "", "Eier"), Slot("1/4", "l", "Milch"), Slot("1", "Pr", "Salz"),
+                    Slot("etwas", "", "Zucker"), Slot("", "", "Zucker")},
+        true, "2");
+    Add("Brot", {Slot("500", "g", "Mehl"), Slot("1", "Pk", "Hefe"), Slot("1", "TL", "Salz"), Slot("1,5", "EL", "Zucker")},
+        true, "6");
+    Add("Suppe", {Slot("1", "l", "Milch")}, false, "4");
+  }
+};
+
+TEST_F(PortionedShoppingListTest, SixPortionsEachAddedUp) {
+  EXPECT_EQ(EntryLines({"6", true}), (std::vector<std::string>{
+                                         Line(" 10 1/2    Eier", "Pfannkuchen, Waffeln", "1,2"),
+                                         Line("      1 Pk Hefe", "Brot", "3"),
+                                         Line("   1250 g  Mehl", "Brot, Pfannkuchen, Waffeln", "3,1,2"),
+                                         Line("  1 1/2 l  Milch", "Pfannkuchen, Waffeln", "1,2"),
+                                         Line("      1 TL Salz", "Brot", "3"),
+                                         Line("      2 Pr Salz", "Pfannkuchen, Waffeln", "1,2"),
+                                         Line("    1,5 EL Zucker", "Brot", "3"),
+                                         Line("  etwas    Zucker", "Waffeln", "2"),
+                                         Line("           Zucker", "Waffeln", "2"),
+                                     }));
+}
+
+TEST_F(PortionedShoppingListTest, SixPortionsLineForLine) {
+  EXPECT_EQ(EntryLines({"6", false}), (std::vector<std::string>{
+                                          Line("  4 1/2    Eier", "Pfannkuchen", "1"),
+                                          Line("      6    Eier", "Waffeln", "2"),
+                                          Line("      1 Pk Hefe", "Brot", "3"),
+                                          Line("    500 g  Mehl", "Brot", "3"),
+                                          Line("    375 g  Mehl", "Pfannkuchen", "1"),
+                                          Line("    375 g  Mehl", "Waffeln", "2"),
+                                          Line("    3/4 l  Milch", "Pfannkuchen", "1"),
+                                          Line("    3/4 l  Milch", "Waffeln", "2"),
+                                          Line("      1 TL Salz", "Brot", "3"),
+                                          Line("      1 Pr Salz", "Pfannkuchen", "1"),
+                                          Line("      1 Pr Salz", "Waffeln", "2"),
+                                          Line("    1,5 EL Zucker", "Brot", "3"),
+                                          Line("  etwas    Zucker", "Waffeln", "2"),
+                                          Line("           Zucker", "Waffeln", "2"),
+                                      }));
+  EXPECT_EQ(EntryLines({"", false}), EntryLines()) << "no number: the recipes as stored";
+}
+
+TEST_F(PortionedShoppingListTest, AddedUpAsStored) {
+  const std::vector<std::string> lines = EntryLines({"", true});
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], Line("      5    Eier", "Pfannkuchen, Waffeln", "1,2"));
+  EXPECT_EQ(lines[2], Line("    875 g  Mehl", "Brot, Pfannkuchen, Waffeln", "3,1,2"));
+  EXPECT_EQ(lines[3], Line("    3/4 l  Milch", "Pfannkuchen, Waffeln", "1,2"));
+}
+
+TEST_F(PortionedShoppingListTest, FormScalesAddsUpAndRemembersInTheConfiguration) {
+  dir_.Write("AUSGABE/EINKAUF.LST", "");
+  Type("6");
+  Keys({"Down", "x", "F10", "Enter", "Esc"});
+  ShoppingList();
+  EXPECT_EQ(dir_.Read("AUSGABE/EINKAUF.LST"), BuildShoppingList(CurrentRecipeFiles(), {}, {"6", true}).Text);
+  const std::vector<std::string> config = SplitTextLines(dir_.Read("TELLARIO.CFG"));
+  ASSERT_EQ(config.size(), 35u);
+  EXPECT_EQ(config[30], "6");
+  EXPECT_EQ(config[31], "X");
+
+  LoadConfig();
+  Keys({"F10"});  // the form shows what it had; the script ends in the file dialog
+  EXPECT_THROW(ShoppingList(), ScriptExhausted);
+  EXPECT_EQ(Cp(RowAtLastKey(11)).substr(22, 25), "Portionen je Rezept: 6   ");
+  EXPECT_EQ(Cp(RowAtLastKey(13)).substr(22, 34), "Gleiche Zutaten zusammenfassen [X]");
+  Keys({"Esc"});  // Esc on the form: no list
+  dir_.Write("AUSGABE/EINKAUF.LST", "alt");
+  ShoppingList();
+  EXPECT_EQ(dir_.Read("AUSGABE/EINKAUF.LST"), "alt");
+}
+
+// A configuration file written before the form existed: its option slots
+// are empty, the form starts empty and the list is the one line for line.
+TEST_F(PortionedShoppingListTest, OldConfigurationGivesTheListAsStored) {
+  std::string old = "\r\nLPT1\r\n#12\r\n \r\n \r\n5\r\n";
+  for (int line = 7; line <= 22; ++line) old += "\r\n";
+  old += "X\r\n \r\n";
+  for (int line = 25; line <= 32; ++line) old += "\r\n";
+  old += "X\r\nX\r\nZwiebel\r\n";
+  dir_.Write("TELLARIO.CFG", old);
+  LoadConfig();
+  EXPECT_EQ(Config().LexiconSearchTerm, "Zwiebel");
+  Keys({"F10", "Enter", "Esc"});
+  ShoppingList();
+  EXPECT_EQ(dir_.Read("AUSGABE/EINKAUF.LST"), BuildShoppingList(CurrentRecipeFiles(), {true, false}).Text);
+  const std::vector<std::string> config = SplitTextLines(dir_.Read("TELLARIO.CFG"));
+  ASSERT_EQ(config.size(), 35u);
+  EXPECT_EQ(config[22], "X");
+  EXPECT_EQ(config[30], "");
+  EXPECT_EQ(config[31], " ");  // written as every check box is
+  EXPECT_EQ(config[34], "Zwiebel");
 }
 
 }  // namespace
