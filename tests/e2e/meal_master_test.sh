@@ -66,8 +66,11 @@ done
 press_esc
 wait_for "$main_screen"
 
-# Ctrl+K: the proposed EINKAUF.LST, then the list in the viewer.
+# Ctrl+K: the form as it stands (as stored, line for line), the proposed
+# EINKAUF.LST, then the list in the viewer.
 tm send-keys -t t C-k
+wait_for "Portionen je Rezept:"
+tm send-keys -t t F10
 wait_for "Dateiauswahl"
 tm send-keys -t t Enter
 wait_for "Einkaufsliste"
