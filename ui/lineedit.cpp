@@ -94,6 +94,12 @@ EditResult ApplyEditKey(LineEditState& s, KeyCode k) {
   const bool replacing = std::exchange(s.typingReplaces, false);
   const int length = static_cast<int>(s.text.size());
   if (IsExitKey(k)) return EditResult::kExit;
+  if (replacing && (k == key::kBackspace || k == key::kDel)) {
+    // Deleting an untouched proposal clears it, as a selected name in a dialog goes.
+    s.text.clear();
+    s.cursor = 0;
+    return EditResult::kChanged;
+  }
   switch (k) {
     case key::kBackspace:
       if (s.cursor == 0) return EditResult::kNothing;

@@ -19,8 +19,9 @@ inline constexpr int kEditLineMax = 79;
 // convertUmlauts types ä ö ü ß Ä Ö Ü as ae oe ue ss Ae Oe Ue. Returns the edited text in result
 // (also after Esc: the caller discards it) and the key that ended editing in
 // exitKey. result and initial may be the same string. With typingReplaces a
-// character typed as the first key replaces the whole initial text (as in a
-// file dialog); an editing key first keeps it.
+// character typed as the first key replaces the whole initial text and
+// Backspace or Del as the first key clears it (as in a file dialog); a cursor
+// key first keeps it for editing.
 // Paints a field: the text padded with blanks to the width, cell by cell (a
 // control character shows as its glyph and never moves the cursor), cut at column 80.
 void PaintField(int column, int row, int width, std::string_view text, int background, int textColour);

@@ -88,12 +88,16 @@ TEST_F(LineEditTest, KeysAndFlags) {
       {"abc", 5, false, false, {"Shift+F3"}, "abc", 0, KeyCodeOf(KeyByName("Shift+F3")), 0},
       {"abc", 5, false, false, {"Alt+X"}, "abc", 0, key::AltKey('X'), 0},
       {"abc", 5, false, false, {"Alt+1"}, "abc", 0, KeyCodeOf(KeyByName("Alt+1")), 0},
-      // Typing replaces: only a typed first key replaces the initial text; editing keys keep it.
+      // Typing replaces: a typed first key replaces the initial text, Backspace or Del
+      // first clears it; cursor keys keep it for editing.
       {"REZEPT.TXT", 12, false, false, {"a", "b", "Enter"}, "ab", 2, key::kEnter, 0, true},
       {"*.*", 12, true, true, {"ä", "Enter"}, "Ae", 2, key::kEnter, 0, true},
       {"REZEPT.TXT", 12, false, false, {"Right", "x", "Enter"}, "RxZEPT.TXT", 2, key::kEnter, 0, true},
       {"REZEPT.TXT", 12, false, false, {"End", "Backspace", "x", "Enter"}, "REZEPT.TXx", 10, key::kEnter, 0, true},
-      {"REZEPT.TXT", 12, false, false, {"Del", "Enter"}, "EZEPT.TXT", 0, key::kEnter, 0, true},
+      {"EXPORT.TL", 12, false, false, {"Backspace", "Backspace", "A", "L", "L", "E", ".", "T", "L", "Enter"}, "ALLE.TL", 7,
+       key::kEnter, 0, true},
+      {"EXPORT.TL", 12, false, false, {"Del", "x", "Enter"}, "x", 1, key::kEnter, 0, true},
+      {"EXPORT.TL", 12, false, false, {"Home", "Del", "Enter"}, "XPORT.TL", 0, key::kEnter, 0, true},
       {"REZEPT.TXT", 12, false, false, {"Enter"}, "REZEPT.TXT", 0, key::kEnter, 0, true},
   };
   for (const Case& c : cases) {
