@@ -72,8 +72,7 @@ void EditAndStore(bool adding, int n, std::string name) {
              adding ? " Kategorie hinzufügen "_cp.str() : " Kategorie editieren "_cp.str(), "");
   WriteAt(23, 11, "   Geben Sie den neuen Name ein.");
   if (!EditName(name)) return;
-  WriteTableFile(TablePath(), CategoryTableWith(ReadTableFile(TablePath()), n, name));
-  SortCategoryTable();
+  StoreCategory(n, name);
 }
 
 // One pass of EditCategory; false when changing should not go on.

@@ -4,7 +4,6 @@
 
 #include "catalogs/table_file.h"
 #include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/textutil.h"
 
 namespace tellario {
@@ -66,9 +65,9 @@ std::string CategoryListFile(std::string_view table, std::size_t leading, std::s
   return list;
 }
 
-void SortCategoryTable() {
+void StoreCategory(int n, std::string_view name) {
   const std::string& path = Paths().CategoryFile;
-  if (FileExists(path)) WriteTableFile(path, SortedCategoryTable(ReadTableFile(path)));
+  WriteTableFile(path, SortedCategoryTable(CategoryTableWith(ReadTableFile(path), n, name)));
 }
 
 }  // namespace tellario

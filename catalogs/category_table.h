@@ -23,7 +23,7 @@ std::string CapitaliseFirst(std::string_view typed);
 // The table bytes with the records in ascending byte order.
 std::string SortedCategoryTable(std::string_view table);
 // The table with record n (from 1) replaced by the name's record, or the
-// record appended when n is 0 or beyond the last record (SortCategoryTable follows).
+// record appended when n is 0 or beyond the last record (unsorted).
 std::string CategoryTableWith(std::string_view table, int n, std::string_view name);
 // The table without every record whose trimmed text equals the name; order kept.
 std::string CategoryTableWithout(std::string_view table, std::string_view name);
@@ -31,7 +31,8 @@ std::string CategoryTableWithout(std::string_view table, std::string_view name);
 // `leading` and `trailing` spaces.
 std::string CategoryListFile(std::string_view table, std::size_t leading, std::size_t trailing);
 
-// Sorts DATEN/REZEPTE.KAT in place when it exists.
-void SortCategoryTable();
+// Stores the name as record n of DATEN/REZEPTE.KAT (CategoryTableWith) and
+// writes the sorted table in one replacement: a crash never leaves it unsorted.
+void StoreCategory(int n, std::string_view name);
 
 }  // namespace tellario

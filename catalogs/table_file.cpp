@@ -15,6 +15,7 @@ std::string ReadTableFile(std::string_view path) {
 }
 
 void WriteTableFile(std::string_view path, std::string_view bytes) {
+  CountFileStep();
   if (!ReplaceFile(path, bytes)) FailOnFileError(path, errno);
 }
 

@@ -73,9 +73,7 @@ void EditAndStore(bool adding, int n, UnitEntry unit) {
   if (!EditForm(unit)) return;
   // A table that vanished meanwhile gets the line appended.
   const int line = FileExists(TablePath()) ? n : 0;
-  WriteTableFile(TablePath(), UnitTableWith(ReadTableFile(TablePath()), line,
-                                            UnitLine(unit.Abbreviation, unit.Description)));
-  SortUnitTable();
+  StoreUnitLine(line, UnitLine(unit.Abbreviation, unit.Description));
 }
 
 // One pass of EditUnit; false when changing should not go on.

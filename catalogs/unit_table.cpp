@@ -5,7 +5,6 @@
 #include "catalogs/table_file.h"
 #include "platform/cp437.h"
 #include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/textutil.h"
 
 namespace tellario {
@@ -76,9 +75,9 @@ std::string UnitOverviewText(std::string_view table) {
   return UnitTableBytes(lines);
 }
 
-void SortUnitTable() {
+void StoreUnitLine(int n, std::string_view line) {
   const std::string& path = Paths().ActiveUnitTable;
-  if (FileExists(path)) WriteTableFile(path, UnitTableBytes(SortedUnitLines(UnitLines(ReadTableFile(path)))));
+  WriteTableFile(path, UnitTableBytes(SortedUnitLines(UnitLines(UnitTableWith(ReadTableFile(path), n, line)))));
 }
 
 }  // namespace tellario

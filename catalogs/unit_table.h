@@ -35,14 +35,15 @@ std::string WrittenUnitName(std::string_view description);
 // The lines in ascending byte order (shorter before longer at equal beginnings).
 std::vector<std::string> SortedUnitLines(std::vector<std::string> lines);
 // The table with line n (from 1) replaced, or the line appended when n is 0
-// or beyond the last line (SortUnitTable follows).
+// or beyond the last line (unsorted).
 std::string UnitTableWith(std::string_view table, int n, std::string_view line);
 // The table without line n; order kept.
 std::string UnitTableWithout(std::string_view table, int n);
 // The overview text: the five heading lines, the table's lines, an empty line.
 std::string UnitOverviewText(std::string_view table);
 
-// Sorts the active unit table in place when it exists.
-void SortUnitTable();
+// Stores the line as line n of the active unit table (UnitTableWith) and
+// writes the sorted table in one replacement: a crash never leaves it unsorted.
+void StoreUnitLine(int n, std::string_view line);
 
 }  // namespace tellario

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "ui/fileutil.h"  // SyncDirectory, CountFileStep
-
 namespace tellario {
 
 class StoreFile {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <vector>
@@ -70,12 +71,10 @@ bool CanCreateFile(std::string_view name) {
   if (name.empty()) return false;
   const std::string p = HostPath(name);
   struct stat st;
-  const bool existed = ::stat(p.c_str(), &st) == 0;
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT, 0644);
-  if (fd < 0) return false;
-  ::close(fd);
-  if (!existed) ::unlink(p.c_str());
-  return true;
+  const bool exists = ::stat(p.c_str(), &st) == 0;
+  if (exists ? S_ISDIR(st.st_mode) || ::access(p.c_str(), W_OK) != 0 : errno != ENOENT) return false;
+  // A probe file would stay under the target's name if the program were killed before deleting it.
+  return FileNameOf(p).size() <= NAME_MAX && ::access(DirectoryOf(p).c_str(), W_OK | X_OK) == 0;
 }
 
 std::string CurrentDirectory() {

@@ -11,7 +11,8 @@ bool FileExists(std::string_view name);
 void DeleteFile(std::string_view name);
 // Renames when the old file exists; errors are ignored.
 void RenameFile(std::string_view oldName, std::string_view newName);
-// Creates, closes and deletes the file; true when the creation succeeded.
+// True when the file can be written: an existing file that may be written,
+// or a new name in a directory that takes files. Nothing is created.
 bool CanCreateFile(std::string_view name);
 // The current directory without a trailing separator.
 std::string CurrentDirectory();

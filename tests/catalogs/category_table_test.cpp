@@ -4,6 +4,7 @@
 
 #include "tests/support/testkit.h"
 #include "ui/config.h"
+#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {
@@ -79,14 +80,18 @@ TEST(CategoryTable, ListFileLinesSurroundTheRecordWithSpaces) {
   EXPECT_EQ(CategoryListFile("", 4, 3), "");
 }
 
-TEST(CategoryTable, SortCategoryTableRewritesTheFileAndLeavesAMissingOneAlone) {
+TEST(CategoryTable, StoreCategoryWritesTheSortedTableOnce) {
   testing::TempProgramDir dir;
   InitialisePaths(dir.Path());
-  SortCategoryTable();
-  EXPECT_FALSE(dir.Exists("DATEN/REZEPTE.KAT"));
+  StoreCategory(0, "Suppe");
+  EXPECT_EQ(dir.Read("DATEN/REZEPTE.KAT"), Table({"Suppe"})) << "a missing table is made";
   dir.Write("DATEN/REZEPTE.KAT", Table({"Suppe", "Fisch"}));
-  SortCategoryTable();
-  EXPECT_EQ(dir.Read("DATEN/REZEPTE.KAT"), Table({"Fisch", "Suppe"}));
+  testhook::FailAtFileStep(0);  // only counts
+  StoreCategory(0, "Brot");
+  EXPECT_EQ(testhook::FileStepsCounted(), 1) << "one replacement: a kill never leaves the table unsorted";
+  EXPECT_EQ(dir.Read("DATEN/REZEPTE.KAT"), Table({"Brot", "Fisch", "Suppe"}));
+  StoreCategory(3, "Aal");
+  EXPECT_EQ(dir.Read("DATEN/REZEPTE.KAT"), Table({"Aal", "Brot", "Fisch"}));
 }
 
 }  // namespace

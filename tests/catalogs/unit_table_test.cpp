@@ -4,6 +4,7 @@
 
 #include "tests/support/testkit.h"
 #include "ui/config.h"
+#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {
@@ -85,20 +86,22 @@ TEST(UnitTable, OverviewHasFiveHeadingLinesTheTableAndAnEmptyLine) {
   EXPECT_EQ(UnitOverviewText(" g  Gramm\r\n l  Liter\r\n"), head + " g  Gramm\r\n l  Liter\r\n\r\n");
 }
 
-TEST(UnitTable, SortWorksOnTheActiveTableChosenByTheSetting) {
+TEST(UnitTable, StoringSortsTheActiveTableChosenByTheSetting) {
   testing::TempProgramDir dir;
   Config().MealMasterUnits = " ";
   InitialisePaths(dir.Path());
   dir.Write("DATEN/TL.MAS", " l  Liter\r\n g  Gramm\r\n");
   dir.Write("DATEN/MM.MAS", " x  per serving\r\n c  cup\r\n");
-  SortUnitTable();
-  EXPECT_EQ(dir.Read("DATEN/TL.MAS"), " g  Gramm\r\n l  Liter\r\n");
+  testhook::FailAtFileStep(0);  // only counts
+  StoreUnitLine(0, " kg Kilogramm");
+  EXPECT_EQ(testhook::FileStepsCounted(), 1) << "one replacement: a kill never leaves the table unsorted";
+  EXPECT_EQ(dir.Read("DATEN/TL.MAS"), " g  Gramm\r\n kg Kilogramm\r\n l  Liter\r\n");
   EXPECT_EQ(dir.Read("DATEN/MM.MAS"), " x  per serving\r\n c  cup\r\n");
 
   Config().MealMasterUnits = "X";
   SetActiveUnitTable();
-  SortUnitTable();
-  EXPECT_EQ(dir.Read("DATEN/MM.MAS"), " c  cup\r\n x  per serving\r\n");
+  StoreUnitLine(1, " t  teaspoon");
+  EXPECT_EQ(dir.Read("DATEN/MM.MAS"), " c  cup\r\n t  teaspoon\r\n");
   Config().MealMasterUnits = " ";
   SetActiveUnitTable();
 }

@@ -1,0 +1,37 @@
+// The writability check before an export: it answers without creating anything.
+#include "ui/fileutil.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/testkit.h"
+
+namespace tellario {
+namespace {
+
+using testing::TempProgramDir;
+
+// The directory's change time to the nanosecond: any file made and removed in it shows.
+long long ChangedAt(const std::string& dir) {
+  struct stat st {};
+  ::stat(dir.c_str(), &st);
+  return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+TEST(CanCreateFile, AnswersWithoutCreatingTheTarget) {
+  TempProgramDir dir;
+  dir.Write("AUSGABE/ALT.TXT", "alt");
+  const std::string ausgabe = dir.Path() + "/AUSGABE";
+  const long long before = ChangedAt(ausgabe);
+  EXPECT_TRUE(CanCreateFile("AUSGABE/NEU.TXT"));
+  EXPECT_TRUE(CanCreateFile("AUSGABE/ALT.TXT"));
+  EXPECT_EQ(ChangedAt(ausgabe), before) << "no probe file was made in the directory";
+  EXPECT_FALSE(dir.Exists("AUSGABE/NEU.TXT"));
+  EXPECT_EQ(dir.Read("AUSGABE/ALT.TXT"), "alt");
+  for (const char* refused : {"", "AUSGABE", "FEHLT/NEU.TXT", "AUSGABE/ALT.TXT/X"})
+    EXPECT_FALSE(CanCreateFile(refused)) << refused;
+  EXPECT_FALSE(CanCreateFile("AUSGABE/" + std::string(300, 'N'))) << "a name no file system takes";
+}
+
+}  // namespace
+}  // namespace tellario
