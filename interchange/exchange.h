@@ -16,8 +16,9 @@ namespace tellario {
 void ExportMenu(bool markedOnly);
 void ExportAllRecipes();
 void ExportMarkedRecipes();
-// The converter settings of the export; true when started with F10 (the settings are then saved).
-bool ExportSettings();
+// The converter settings of the export (for the Meal-Master format with the
+// "Meal-Master-Schreibweise" box); true when started with F10 (the settings are then saved).
+bool ExportSettings(ExportFormat format);
 // Asks for the file name and writes every (or every marked) recipe of the current database.
 void RecipeFileWriter(bool markedOnly, ExportFormat format);
 
@@ -37,15 +38,19 @@ char AskDuplicate();
 
 // The converter options kept in the first two option strings of the settings.
 UmlautOptions UmlautOptionsOf(const std::array<std::string, 10>& optionStrings);
+// The export's options: the converters and, in the third option string, the Meal-Master spelling.
+ExportOptions ExportOptionsOf(const std::array<std::string, 10>& optionStrings);
 // The HotkeyBar of a choice: ESC "Abbruch" and the hint.
 void ShowEscHint(std::string_view hint);
 // The format list (entries: CR LF lines) through TEMP.$$$; the entry number, 0 after Esc.
 int ChooseFormat(std::string_view hint, HelpId helpTopic, std::string_view title, std::string_view entries);
 // The settings window of export (bottom row 16) and import (bottom row 19) with its keys.
 void OpenSettingsWindow(int bottom, std::string_view title, std::string_view startLabel);
-// The two converter check boxes at column 25 of the given rows; the F10 check
-// refuses both at once. True on F10: the options are stored and the settings saved.
+// The two converter check boxes at column 25 of the given rows, and the
+// "Meal-Master-Schreibweise" box (the third option string) at spellingRow
+// unless it is 0; the F10 check refuses both converters at once. True on
+// F10: the options are stored and the settings saved.
 bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic,
-                          std::array<std::string, 10>& optionStrings);
+                          std::array<std::string, 10>& optionStrings, int spellingRow = 0);
 
 }  // namespace tellario

@@ -57,11 +57,17 @@ UmlautOptions UmlautOptionsOf(const std::array<std::string, 10>& optionStrings) 
   return {optionStrings[0] == "X", optionStrings[1] == "X"};
 }
 
+ExportOptions ExportOptionsOf(const std::array<std::string, 10>& optionStrings) {
+  return {UmlautOptionsOf(optionStrings), optionStrings[2] == "X"};
+}
+
 bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic,
-                          std::array<std::string, 10>& optionStrings) {
+                          std::array<std::string, 10>& optionStrings, int spellingRow) {
   InputForm form;
   form.fields = {{25, firstRow, "Konverter von ae -> ä etc. [ ]"_cp, 0, optionStrings[0], FieldKind::kCheckBox},
                  {25, secondRow, "Konverter von ä -> ae etc. [ ]"_cp, 0, optionStrings[1], FieldKind::kCheckBox}};
+  if (spellingRow)
+    form.fields.push_back({25, spellingRow, "Meal-Master-Schreibweise   [ ]", 0, optionStrings[2], FieldKind::kCheckBox});
   form.helpTopic = helpTopic;
   form.check = [](const std::vector<FormField>& fields) {
     if (!IsChecked(fields[0]) || !IsChecked(fields[1])) return true;
@@ -69,7 +75,7 @@ bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic,
     return false;
   };
   if (!RunInputForm(form)) return false;
-  for (std::size_t i = 0; i < 2; ++i) optionStrings[i] = IsChecked(form.fields[i]) ? "X" : " ";
+  for (std::size_t i = 0; i < form.fields.size(); ++i) optionStrings[i] = IsChecked(form.fields[i]) ? "X" : " ";
   SaveConfig();
   return true;
 }
@@ -82,9 +88,10 @@ void OpenSettingsWindow(int bottom, std::string_view title, std::string_view sta
   OpenWindow(1, 20, bottom == 16 ? 9 : 6, 60, bottom, 1, colour::kLightGrey, colour::kBlue, title, "");
 }
 
-bool ExportSettings() {
+bool ExportSettings(ExportFormat format) {
   const ScreenGuard screen;
   OpenSettingsWindow(16, " Export-Einstellungen ", "Export starten");
+  if (format == ExportFormat::kMealMaster) return EditConverterOptions(11, 13, "EXPOPT", Config().ExportOptions, 15);
   return EditConverterOptions(12, 14, "EXPOPT", Config().ExportOptions);
 }
 
@@ -94,10 +101,17 @@ void RecipeFileWriter(bool markedOnly, ExportFormat format) {
   if (path.empty()) return;
   if (!CanCreateFile(path)) return ShowFileError("Datei konnte nicht angelegt werden");
   ShowWorking(format);
+  long uncoded = 0;
   const long count =
-      WriteExportFile(CurrentRecipeFiles(), markedOnly, format, UmlautOptionsOf(Config().ExportOptions), path);
+      WriteExportFile(CurrentRecipeFiles(), markedOnly, format, ExportOptionsOf(Config().ExportOptions), path, &uncoded);
   if (count < 0) return ShowFileError("Export-Datei konnte nicht geschrieben werden");
-  ShowMessage(15, 20, "Export", "OK. " + ZeroPad(count, 7) + " Rezepte exportiert. >>>Taste<<<", NoticeWait::kAnyKey);
+  if (uncoded == 0)
+    return ShowMessage(15, 20, "Export", "OK. " + ZeroPad(count, 7) + " Rezepte exportiert. >>>Taste<<<",
+                       NoticeWait::kAnyKey);
+  const std::string text = "OK. " + ZeroPad(count, 7) + " Rezepte, " + std::to_string(uncoded) +
+                           Utf8ToCp437(uncoded == 1 ? " Maß" : " Maße") +
+                           " ohne Meal-Master-Kürzel. >>>Taste<<<"_cp.str();
+  ShowMessage(std::max(1, 38 - static_cast<int>(text.size()) / 2), 20, "Export", text, NoticeWait::kAnyKey);
 }
 
 void ShowEscHint(std::string_view hint) {
@@ -119,7 +133,8 @@ void ExportMenu(bool markedOnly) {
       "Format der Export-Datei wählen..."_cp, "NNNNNNN", "Export",
       " Tellario Import-Datei\r\n ASCII-Datei\r\n Meal-Master Import-Datei\r\n Web-Seite (HTML, schema.org)\r\n");
   if (mode < 1 || mode > 4) return;
-  if (ExportSettings()) RecipeFileWriter(markedOnly, static_cast<ExportFormat>(mode));
+  const auto format = static_cast<ExportFormat>(mode);
+  if (ExportSettings(format)) RecipeFileWriter(markedOnly, format);
 }
 
 void ExportAllRecipes() { ExportMenu(false); }

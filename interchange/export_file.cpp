@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t kWriteChunk = 1 << 20;
 }
 
-long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat format, UmlautOptions umlauts,
-                     std::string_view path) {
+long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat format, ExportOptions options,
+                     std::string_view path, long* uncoded) {
   std::string index;
   if (!ReadWholeFile(files.IndexFile, index)) return -1;
   ReplacementFile file(path);
@@ -24,15 +24,16 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
   out.reserve(kWriteChunk + 65536);
   std::optional<WebPageWriter> page;
   if (format == ExportFormat::kWeb) {
-    std::string units;  // without a table the units stay abbreviated
-    ReadWholeFile(Paths().ActiveUnitTable, units);
-    page.emplace(units, umlauts);
+    std::string table;  // without a table the units stay abbreviated
+    ReadWholeFile(Paths().ActiveUnitTable, table);
+    page.emplace(table, options.Umlauts);
     page->Begin(out);
   }
   RecipeIndexRecord record;
   Recipe recipe;
   IngredientsEnd ingredientsEnd{};
   long count = 0;
+  long units = 0;
   for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize) {
     if (markedOnly && index[at + field::kMarkFlag.offset] != kMarked) continue;
     record.bytes.assign(index, at, kRecordSize);
@@ -40,7 +41,7 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
     if (page)
       page->Append(recipe, out);
     else
-      AppendExportRecipe(recipe, format, umlauts, ingredientsEnd, out);
+      units += AppendExportRecipe(recipe, format, options, ingredientsEnd, out);
     ++count;
     if (out.size() >= kWriteChunk) {
       if (!file.Write(out)) return -1;
@@ -48,6 +49,7 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
     }
   }
   if (page) page->End(out);
+  if (uncoded) *uncoded = units;
   return file.Write(out) && file.Commit() ? count : -1;
 }
 

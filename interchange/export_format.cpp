@@ -1,5 +1,10 @@
 #include "interchange/export_format.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "catalogs/unit_words.h"
 #include "platform/cp437.h"
 #include "ui/textutil.h"
 
@@ -35,16 +40,42 @@ void AppendLine(std::string& out, std::string_view line) {
   out += kCrLf;
 }
 
-void AppendEntry(const IngredientSlot& slot, UmlautOptions umlauts, std::string& out) {
-  const Converted converted(slot.Amount, umlauts);
-  const std::string_view amount = TrimmedView(converted);
+// Where the entries of the lines go and what the spelling left uncoded.
+struct EntryWriter {
+  ExportOptions options;
+  std::size_t secondColumn = kSecondEntryColumn;
+  long uncoded = 0;
+};
+
+void AppendAmount(std::string_view amount, std::string& out) {
   if (amount.size() < kAmountWidth) out.append(kAmountWidth - amount.size(), ' ');
   out += amount;
-  out += ' ';
-  const Converted unit(slot.Unit, umlauts);
-  const std::size_t unitSize = std::string_view(unit).size();
+}
+
+void AppendUnit(std::string_view unit, std::string& out) {
   out += unit;
-  if (unitSize < 2) out.append(2 - unitSize, ' ');
+  if (unit.size() < 2) out.append(2 - unit.size(), ' ');
+}
+
+void AppendEntry(const IngredientSlot& slot, EntryWriter& writer, std::string& out) {
+  const UmlautOptions umlauts = writer.options.Umlauts;
+  const Converted converted(slot.Amount, umlauts);
+  const Converted unit(slot.Unit, umlauts);
+  if (writer.options.MealMasterSpelling) {
+    AppendAmount(MealMasterAmount(TrimmedView(converted)), out);
+    out += ' ';
+    const UnitCodes* codes = FindUnit(unit);
+    if (codes && !codes->MealMaster.empty()) {
+      AppendUnit(codes->MealMaster, out);
+    } else {
+      if (!TrimmedView(unit).empty()) ++writer.uncoded;
+      AppendUnit(unit, out);
+    }
+  } else {
+    AppendAmount(TrimmedView(converted), out);
+    out += ' ';
+    AppendUnit(unit, out);
+  }
   out += ' ';
   out += Converted(slot.Name, umlauts);
 }
@@ -76,21 +107,22 @@ void AppendHeading(const IngredientSlot& slot, ExportFormat format, UmlautOption
 }
 
 // One line of ingredients: the first entry from column 1, the second from
-// column 37. A first entry too long to leave column 37 free keeps its line to
-// itself and the second follows on a line of its own, still from column 37, so
-// no name is cut and a reader that splits at column 37 gets both whole.
-void AppendEntryLine(const IngredientSlot* first, const IngredientSlot* second, UmlautOptions umlauts,
+// the format's second column. A first entry too long to leave that column
+// free keeps its line to itself and the second follows on a line of its own,
+// still from that column, so no name is cut and a reader that splits there
+// gets both whole.
+void AppendEntryLine(const IngredientSlot* first, const IngredientSlot* second, EntryWriter& writer,
                      std::string& out) {
   const std::size_t start = out.size();
-  if (first) AppendEntry(*first, umlauts, out);
+  if (first) AppendEntry(*first, writer, out);
   if (second) {
-    if (out.size() - start >= kSecondEntryColumn) {
+    if (out.size() - start >= writer.secondColumn) {
       out += kCrLf;
-      out.append(kSecondEntryColumn - 1, ' ');
+      out.append(writer.secondColumn - 1, ' ');
     } else {
-      out.append(start + kSecondEntryColumn - 1 - out.size(), ' ');
+      out.append(start + writer.secondColumn - 1 - out.size(), ' ');
     }
-    AppendEntry(*second, umlauts, out);
+    AppendEntry(*second, writer, out);
   }
   out += kCrLf;
 }
@@ -98,23 +130,29 @@ void AppendEntryLine(const IngredientSlot* first, const IngredientSlot* second, 
 // The ingredient lines in the order of the slots: a slot of the second column
 // joins a line whose first entry stands alone; slots without a column are
 // paired by order, as the editor pairs them; a heading stands on its own.
-void AppendIngredients(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, IngredientsEnd end,
+// With the Meal-Master spelling a heading without an entry below it is left
+// out: Meal-Master readers refuse a recipe with an empty section.
+void AppendIngredients(const Recipe& recipe, ExportFormat format, EntryWriter& writer, IngredientsEnd end,
                        std::string& out) {
   const IngredientSlot* open = nullptr;  // a first entry waiting for its partner
-  for (const IngredientSlot& slot : recipe.Ingredients) {
+  const std::vector<IngredientSlot>& slots = recipe.Ingredients;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const IngredientSlot& slot = slots[i];
+    if (slot.IsHeading() && writer.options.MealMasterSpelling && (i + 1 == slots.size() || slots[i + 1].IsHeading()))
+      continue;
     if (slot.IsHeading()) {
-      if (open) AppendEntryLine(open, nullptr, umlauts, out);
+      if (open) AppendEntryLine(open, nullptr, writer, out);
       open = nullptr;
-      AppendHeading(slot, format, umlauts, out);
+      AppendHeading(slot, format, writer.options.Umlauts, out);
     } else if (slot.Column == 2 || (slot.Column == 0 && open)) {
-      AppendEntryLine(open, &slot, umlauts, out);
+      AppendEntryLine(open, &slot, writer, out);
       open = nullptr;
     } else {
-      if (open) AppendEntryLine(open, nullptr, umlauts, out);
+      if (open) AppendEntryLine(open, nullptr, writer, out);
       open = &slot;
     }
   }
-  if (open) AppendEntryLine(open, nullptr, umlauts, out);
+  if (open) AppendEntryLine(open, nullptr, writer, out);
   if (end == IngredientsEnd::kEmptyLine) AppendLine(out, "");
 }
 
@@ -173,16 +211,75 @@ void AppendHead(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts
 
 }  // namespace
 
+std::string MealMasterAmount(std::string_view amount) {
+  // The fractions a decimal part may stand for, as the Meal-Master format writes them.
+  struct Fraction {
+    double value;
+    std::string_view text;
+  };
+  static constexpr std::array<Fraction, 9> kFractions = {{{0.125, "1/8"}, {0.25, "1/4"}, {1.0 / 3, "1/3"},
+                                                          {0.375, "3/8"}, {0.5, "1/2"}, {0.625, "5/8"},
+                                                          {2.0 / 3, "2/3"}, {0.75, "3/4"}, {0.875, "7/8"}}};
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  for (std::size_t i = 0; i < amount.size();) {
+    const char c = amount[i];
+    if (c == '\xAB' || c == '\xAC') {  // ½ and ¼
+      if (!out.empty() && digit(out.back())) out += ' ';
+      out += c == '\xAB' ? "1/2" : "1/4";
+      ++i;
+      continue;
+    }
+    if (!digit(c)) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < amount.size() && digit(amount[end])) ++end;
+    const std::string_view whole = amount.substr(i, end - i);
+    if (end + 1 < amount.size() && (amount[end] == ',' || amount[end] == '.') && digit(amount[end + 1])) {
+      std::size_t last = end + 1;
+      while (last < amount.size() && digit(amount[last])) ++last;
+      const std::string_view decimals = amount.substr(end + 1, last - end - 1);
+      double part = 0, scale = 1;
+      for (char d : decimals.substr(0, 6)) part += (d - '0') * (scale /= 10);
+      const Fraction* near = nullptr;
+      for (const Fraction& f : kFractions)
+        if (std::fabs(f.value - part) < 0.01) near = &f;
+      if (!near) {
+        out += std::string(whole) + "." + std::string(decimals);
+      } else {
+        if (whole.find_first_not_of('0') != std::string_view::npos) out += std::string(whole) + " ";
+        out += near->text;
+      }
+      i = last;
+    } else {
+      out += whole;
+      i = end;
+    }
+  }
+  return out;
+}
+
 std::string FormatIngredientEntry(const IngredientSlot& slot, UmlautOptions umlauts) {
   std::string entry;
-  AppendEntry(slot, umlauts, entry);
+  EntryWriter writer{umlauts};
+  AppendEntry(slot, writer, entry);
   return entry;
 }
 
-void AppendExportRecipe(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, IngredientsEnd ingredientsEnd,
+long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions options, IngredientsEnd ingredientsEnd,
                         std::string& out) {
+  const UmlautOptions umlauts = options.Umlauts;
+  EntryWriter writer{options};
+  if (format == ExportFormat::kMealMaster) {
+    writer.secondColumn = kMealMasterSecondEntryColumn;
+  } else {
+    writer.options.MealMasterSpelling = false;
+  }
   AppendHead(recipe, format, umlauts, out);
-  AppendIngredients(recipe, format, umlauts, ingredientsEnd, out);
+  AppendIngredients(recipe, format, writer, ingredientsEnd, out);
   if (format == ExportFormat::kExchange) {
     AppendLine(out, "");
     AppendLine(out, "ZUBEREITUNG " + std::string(64, '-'));
@@ -196,6 +293,7 @@ void AppendExportRecipe(const Recipe& recipe, ExportFormat format, UmlautOptions
     AppendLine(out, "-----");
     AppendLine(out, "");
   }
+  return writer.uncoded;
 }
 
 }  // namespace tellario

@@ -398,7 +398,7 @@ int ExportCommand(const Arguments& a, const std::string& executableDir) {
   const RecipeFiles files = OpenDatabase(a, executableDir);
   if (IsProgramFile(output)) Fail("in eine Datei des Programms wird nicht exportiert: " + output);
   const long written = WriteExportFile(files, a.Has("--marked"), *choice.Format,
-                                       UmlautOptionsOf(Config().ExportOptions), output);
+                                       ExportOptionsOf(Config().ExportOptions), output);
   if (written < 0) Fail("Datei kann nicht geschrieben werden: " + output);
   Say(Counted(written, "Rezept", "Rezepte") + " exportiert nach " + output);
   return kCommandDone;

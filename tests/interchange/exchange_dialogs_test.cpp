@@ -15,7 +15,7 @@ using testing::Cp;
 class ExchangeDialogs : public testing::RecipeDialogTest {
  protected:
   ExchangeDialogs() {
-    Config().ExportOptions[0] = Config().ExportOptions[1] = " ";
+    Config().ExportOptions[0] = Config().ExportOptions[1] = Config().ExportOptions[2] = " ";
     Config().ImportOptions[0] = Config().ImportOptions[1] = " ";
   }
   std::vector<Recipe> Recipes() const {
@@ -124,6 +124,20 @@ TEST_F(ExchangeDialogs, SettingsRefuseBothConvertersAndKeepTheirValues) {
   EXPECT_EQ(Config().ExportOptions[1], " ");
   EXPECT_TRUE(ShownAtLastKey("OK. 0000000 Rezepte exportiert.")) << "nothing is marked";
   EXPECT_EQ(dir_.Read("AUSGABE/EXPORT.TL"), "");
+}
+
+TEST_F(ExchangeDialogs, MealMasterSpellingIsABoxOfTheMealMasterExportAndIsRemembered) {
+  Add("A", {{"1,5", "EL", "Öl"_cp, 1}, {"2", "Ze", "Knoblauch", 2}});
+  // The third format; Down twice to the third box, tick it, F10; the file; the notice.
+  Keys({"Down", "Down", "Enter", "Down", "Down", "x", "F10", "Enter", "x"});
+  ExportMenu(false);
+  EXPECT_EQ(Config().ExportOptions[2], "X");
+  EXPECT_NE(dir_.Read("AUSGABE/EXPORT.LST").find("  1 1/2 tb Öl"_cp), std::string::npos);
+  EXPECT_TRUE(ShownAtLastKey("OK. 0000001 Rezepte, 1 Maß ohne Meal-Master-Kürzel."));
+  // The other formats do not offer the box.
+  Keys({"Enter", "Esc"});
+  ExportMenu(false);
+  EXPECT_FALSE(ShownAtLastKey("Meal-Master-Schreibweise"));
 }
 
 TEST_F(ExchangeDialogs, OutsideEncodingsAreConvertedAndReported) {

@@ -62,10 +62,12 @@ TEST(ExportFormat, AsciiListingByteForByte) {
 }
 
 TEST(ExportFormat, MealMasterByteForByte) {
+  // The second entry at column 42, where the Meal-Master format has it.
+  const std::string pairLine = "    500 g  Mehl" + std::string(26, ' ') + "      3    Eier";
   EXPECT_EQ(Export(Apfelkuchen(), ExportFormat::kMealMaster),
             Lines({"---------- Von Tellario v1.4 exportiert ins Meal-Master Format", "",
                    "      Title: Apfelkuchen", " Categories: Backen, Kuchen", "      Yield: 12 Stück"_cp, "",
-                   kPairLine, "", kHeadingLine, kSaltLine, "", "Mehl und Eier verrühren."_cp, "", "Backen.", "-----",
+                   pairLine, "", kHeadingLine, kSaltLine, "", "Mehl und Eier verrühren."_cp, "", "Backen.", "-----",
                    ""}));
 }
 
@@ -84,6 +86,38 @@ TEST(ExportFormat, ABlockWithoutAClosingEmptyLineGetsNone) {
     AppendExportRecipe(Apfelkuchen(), c.format, {}, IngredientsEnd::kLastLine, out);
     EXPECT_NE(out.find(c.expected), std::string::npos) << out;
   }
+}
+
+TEST(ExportFormat, MealMasterSpellingWritesMealMasterCodesAndAmounts) {
+  Recipe r;
+  r.Title = "Codes";
+  r.Ingredients = {Entry("1,5", "EL", "Öl"_cp, 1),   Entry("\xAB", "TL", "Salz", 2), Entry("2\xAB", "St", "Eier", 1),
+                   Entry("0,25", "l", "Milch", 2), Entry("1,2", "Pf", "Mehl", 1), Entry("1-1,5", "Ze", "Knoblauch", 2),
+                   Entry("3", "", "Äpfel"_cp, 1)};
+  long uncoded = 0;
+  std::string out;
+  uncoded = AppendExportRecipe(r, ExportFormat::kMealMaster, {{}, true}, IngredientsEnd::kEmptyLine, out);
+  const auto pair = [](std::string left, std::string_view right) {
+    left.resize(41, ' ');
+    return left + std::string(right);
+  };
+  EXPECT_NE(out.find("\r\n\r\n" + pair("  1 1/2 tb Öl"_cp, "    1/2 ts Salz") + "\r\n" +
+                     pair("  2 1/2 ea Eier", "    1/4 l  Milch") + "\r\n" + pair("    1.2 Pf Mehl", "1-1 1/2 Ze Knoblauch") +
+                     "\r\n      3    Äpfel\r\n"_cp.str()),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(uncoded, 2);  // Pf and Ze have no Meal-Master code
+  // Without the box, and in the other formats, the codes and amounts stay as stored.
+  EXPECT_NE(Export(r, ExportFormat::kMealMaster).find("    1,5 EL Öl"_cp), std::string::npos);
+  out.clear();
+  EXPECT_EQ(AppendExportRecipe(r, ExportFormat::kExchange, {{}, true}, IngredientsEnd::kEmptyLine, out), 0);
+  EXPECT_NE(out.find("    1,5 EL Öl"_cp), std::string::npos);
+  // A heading with nothing below it is left out, one with entries stays.
+  r.Ingredients = {Heading("Leer"), Heading("Teig"), Entry("1", "", "Ei", 1), Heading("Auch leer")};
+  out.clear();
+  AppendExportRecipe(r, ExportFormat::kMealMaster, {{}, true}, IngredientsEnd::kEmptyLine, out);
+  EXPECT_EQ(out.find("Leer"), std::string::npos) << out;
+  EXPECT_NE(out.find("Teig"), std::string::npos) << out;
 }
 
 TEST(ExportFormat, EntryLayout) {
