@@ -51,9 +51,18 @@ bool ImportLines::Next(std::string& line) {
   if (plain) {
     line.assign(raw);
   } else {
+    bool indent = tabColumns_[1] != 0;
     for (char c : raw) {
+      if (c == '\t' && indent) continue;
+      indent = false;
       if (c == '\t') {
-        line.append(8 - line.size() % 8, ' ');
+        std::size_t to = line.size() + 8 - line.size() % 8;
+        for (std::size_t column : tabColumns_)
+          if (column > line.size()) {
+            to = column;
+            break;
+          }
+        line.append(to - line.size(), ' ');
       } else if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {
         line.push_back(' ');
         control_ = true;
@@ -219,6 +228,11 @@ void RecipeFiller::Preparation(std::string_view text, long line) {
   if (converted.size() <= kPreparationWidth) return recipe_.Preparation.push_back(std::move(converted));
   Problem(line, "Zubereitungszeile umbrochen (länger als 78 Zeichen)"_cp);
   for (std::string& part : WrapLine(converted, kPreparationWidth)) recipe_.Preparation.push_back(std::move(part));
+}
+
+void RecipeFiller::PreparationHeading(std::string_view text, long line) {
+  if (!recipe_.Preparation.empty() && pendingEmpty_ == 0) pendingEmpty_ = 1;
+  Preparation(text, line);
 }
 
 std::vector<std::string> WrapLine(std::string_view text, std::size_t width) {

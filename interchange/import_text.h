@@ -26,6 +26,13 @@ class ImportLines {
   long Number() const { return number_; }
   // True when the line last read held control bytes other than tabs.
   bool HadControl() const { return control_; }
+  // From now on tabs stand for the columns of a layout: tabs that indent a
+  // line are dropped, a later tab goes on to the next of the two columns
+  // (from 0), beyond them to the next multiple of eight.
+  void SetTabColumns(std::size_t first, std::size_t second) {
+    tabColumns_[0] = first;
+    tabColumns_[1] = second;
+  }
 
   struct Position {
     std::size_t offset;
@@ -42,6 +49,7 @@ class ImportLines {
   std::size_t offset_ = 0;
   long number_ = 0;
   bool control_ = false;
+  std::size_t tabColumns_[2] = {0, 0};
 };
 
 // What every parser works with: the input read line by line, the umlaut
@@ -92,6 +100,8 @@ class RecipeFiller {
   bool Continue(std::string_view text, int column);
   // A group heading (without its colon); an empty text gives none.
   void Heading(std::string_view text);
+  // A heading line in the preparation ("Meringue:"), an empty line before it.
+  void PreparationHeading(std::string_view text, long line);
   // A preparation line, wrapped at word ends when it is wider than a line.
   // Empty lines before the first text and at the end are dropped.
   void Preparation(std::string_view text, long line);

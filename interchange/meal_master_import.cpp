@@ -1,8 +1,11 @@
 #include "interchange/meal_master_import.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
+#include "catalogs/unit_words.h"
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
 #include "ui/textutil.h"
@@ -118,19 +121,28 @@ struct Entry {
   std::string_view amount, unit, name;
 };
 
-// The fields of one entry; a unit that does not stand in its columns is taken as part of the name.
+// The fields of one entry. A known unit word that runs past its columns
+// ("tsp.", "c.", "cups") is the unit all the same; any other text there is
+// taken as part of the name.
 Entry SplitEntry(std::string_view text, Layout layout) {
   const std::size_t unitColumns = UnitColumns(layout);
   const std::size_t nameAt = kUnitAt + unitColumns + 1;
   Entry entry{TrimmedView(Columns(text, 0, kAmountColumns)), {}, {}};
   const std::string_view unit = Columns(text, kUnitAt, unitColumns);
-  const bool inColumns = (text.size() <= kAmountColumns || text[kAmountColumns] == ' ') &&
-                         (text.size() < nameAt || text[nameAt - 1] == ' ');
+  const bool amountApart = text.size() <= kAmountColumns || text[kAmountColumns] == ' ';
+  const bool inColumns = amountApart && (text.size() < nameAt || text[nameAt - 1] == ' ');
   if (inColumns && (layout == Layout::kRezKonv || IsUnitText(unit))) {
     entry.unit = TrimmedView(unit);
     entry.name = TrimmedView(Columns(text, nameAt));
-  } else {
-    entry.name = TrimmedView(Columns(text, kAmountColumns));
+    return entry;
+  }
+  entry.name = TrimmedView(Columns(text, kAmountColumns));
+  if (amountApart && text.size() > kUnitAt && text[kUnitAt] != ' ') {
+    const std::string_view word = Columns(text, kUnitAt, text.find(' ', kUnitAt) - kUnitAt);
+    if (FindUnit(word)) {
+      entry.unit = word;
+      entry.name = TrimmedView(Columns(text, kUnitAt + word.size()));
+    }
   }
   return entry;
 }
@@ -143,6 +155,61 @@ std::string_view HeadingText(std::string_view line) {
   const std::size_t first = text.find_first_not_of("-=");
   if (first == std::string_view::npos) return {};
   return TrimmedView(text.substr(first, text.find_last_not_of("-=") - first + 1));
+}
+
+// The labels of the blocks that close a REZKONV ingredient part and go into
+// the preparation: the source, the author, the capture note.
+constexpr std::array<std::string_view, 5> kBlockLabels = {"QUELLE", "SOURCE", "AUTHOR", "AUTOR", "ERFASST"};
+
+// The label a text begins with (upper case), or empty.
+std::string_view BlockLabel(std::string_view text) {
+  text = TrimmedView(text);
+  while (text.starts_with('-')) text = TrimmedView(text.substr(1));
+  for (std::string_view label : kBlockLabels) {
+    if (!StartsWithNoCase(text, label)) continue;
+    const std::string_view rest = text.substr(label.size());
+    // The label alone or with a colon, except the capture note, which goes on with its date.
+    if (rest.empty() || rest == ":" || label == "ERFASST") return label;
+  }
+  return {};
+}
+
+// The preparation line that stands for a heading: "Quelle:" for a block label, else the words and a colon.
+std::string HeadingLine(std::string_view heading) {
+  const std::string_view label = BlockLabel(heading);
+  std::string text(label.empty() || label == "ERFASST" ? heading : label);
+  if (!label.empty() && label != "ERFASST")
+    for (std::size_t i = 1; i < text.size(); ++i) text[i] = static_cast<char>(text[i] - 'A' + 'a');
+  if (!text.ends_with(':')) text += ':';
+  return text;
+}
+
+// "-John Doe-": an author's name between hyphens.
+bool IsAuthorLine(std::string_view line) {
+  const std::string_view text = TrimmedView(line);
+  if (text.size() < 3 || !text.starts_with('-') || !text.ends_with('-')) return false;
+  const std::string_view inner = text.substr(text.find_first_not_of('-'));
+  return std::any_of(inner.begin(), inner.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// Continuation markers at the start of a line: "-", "--", ":" and ";".
+constexpr std::string_view kContinuationMarks = "-:;";
+
+// The line moved left by shift columns when those are blank.
+std::string_view Shifted(std::string_view line, std::size_t shift) {
+  return shift && line.size() > shift && line.find_first_not_of(' ') >= shift ? line.substr(shift) : line;
+}
+
+// True when the line's fields stand where the layout has them, moved right by shift.
+bool FitsColumns(std::string_view line, std::size_t shift, Layout layout) {
+  if (shift && line.find_first_not_of(' ') < shift) return false;
+  const std::string_view text = Shifted(line, shift);
+  const std::size_t nameAt = kUnitAt + UnitColumns(layout) + 1;
+  if (text.size() <= nameAt || text[nameAt] == ' ' || text[nameAt - 1] != ' ' || text[kAmountColumns] != ' ')
+    return false;
+  const std::string_view amount = text.substr(0, kAmountColumns);
+  if (!IsAmountText(amount) || (!IsBlank(amount) && amount.back() == ' ')) return false;
+  return layout == Layout::kRezKonv || IsUnitText(text.substr(kUnitAt, 2));
 }
 
 class MealMasterReader : ImportReader {
@@ -158,6 +225,7 @@ class MealMasterReader : ImportReader {
       if ((IsMarkerLine(line_) || NamesProgram(line_)) && TitleFollows()) {
         const long start = in_.Number();
         const Layout layout = LayoutOf(line_);
+        in_.SetTabColumns(kUnitAt, kUnitAt + UnitColumns(layout) + 1);
         while (Read() && IsBlank(line_)) {
         }
         if (!ReadRecipe(start, layout, pending)) return;
@@ -209,6 +277,7 @@ class MealMasterReader : ImportReader {
     pending = ReadHead(fill);
     bool preparation = false;
     bool ended = false;
+    shift_.reset();
     while (pending) {
       if (IsEndLine(line_)) {
         ended = true;
@@ -220,7 +289,9 @@ class MealMasterReader : ImportReader {
         ended = true;
         break;
       }
-      if (preparation) {
+      if (preparation && IsMarkerLine(line_)) {
+        fill.PreparationHeading(HeadingLine(HeadingText(line_)), in_.Number());
+      } else if (preparation) {
         fill.Preparation(line_, in_.Number());
       } else {
         preparation = ReadIngredientPart(fill, layout);
@@ -255,23 +326,63 @@ class MealMasterReader : ImportReader {
     return false;
   }
 
+  // How far right of the format's columns this recipe's ingredient lines
+  // stand (files that went from MasterCook through Meal-Master have their
+  // amounts two or three columns right): none when line_ fits the columns,
+  // else the move that most lines of the ingredient part fit. The input stays where it is.
+  std::size_t ShiftOfIngredients(Layout layout) {
+    constexpr std::size_t kMostShift = 3;
+    if (FitsColumns(line_, 0, layout)) return 0;
+    std::array<int, kMostShift + 1> fits{};
+    const ImportLines::Position here = in_.Tell();
+    std::string line = line_;
+    for (int read = 0; read < 100; ++read) {
+      if (IsEndLine(line) || IsMarkerLine(line)) break;
+      bool any = false;
+      for (std::size_t s = 0; s <= kMostShift; ++s)
+        if (FitsColumns(line, s, layout)) {
+          ++fits[s];
+          any = true;
+        }
+      if (!any && !IsBlank(line) && !TrimmedView(line).starts_with(':')) break;
+      if (!in_.Next(line)) break;
+    }
+    in_.Seek(here);
+    std::size_t best = 0;
+    for (std::size_t s = 1; s <= kMostShift; ++s)
+      if (fits[s] > fits[best]) best = s;
+    return best;
+  }
+
   // Handles line_ while the ingredients are read; true when it starts the preparation.
   bool ReadIngredientPart(RecipeFiller& fill, Layout layout) {
     if (IsBlank(line_)) return false;
     if (IsMarkerLine(line_)) {
       const std::string_view heading = HeadingText(line_);
-      if (UpCaseText(heading) != "QUELLE") {
+      if (BlockLabel(heading).empty()) {
         fill.Heading(heading);
         return false;
       }
-      fill.Preparation("Quelle:", in_.Number());  // the sources close the REZKONV ingredient part
+      fill.Preparation(HeadingLine(heading), in_.Number());  // a labelled block closes the ingredient part
       return true;
     }
-    if (!IsIngredientLine(line_)) {
+    if (!BlockLabel(line_).empty() || IsAuthorLine(line_)) {
+      fill.Preparation(BlockLabel(line_).empty() || BlockLabel(line_) == "ERFASST" ? std::string(line_)
+                                                                                  : HeadingLine(line_),
+                       in_.Number());
+      return true;
+    }
+    if (!shift_) shift_ = ShiftOfIngredients(layout);
+    const std::string_view line = Shifted(line_, *shift_);
+    const std::size_t lead = line.find_first_not_of(' ');
+    if (lead < kAmountColumns && kContinuationMarks.find(line[lead]) != std::string_view::npos) {
+      AddEntry(fill, {{}, {}, TrimmedView(line)}, 1);
+      return false;
+    }
+    if (!IsIngredientLine(line)) {
       fill.Preparation(line_, in_.Number());
       return true;
     }
-    const std::string_view line = line_;
     const std::size_t second = layout == Layout::kMealMaster ? SecondEntryColumn(line) : 0;
     AddEntry(fill, SplitEntry(second ? line.substr(0, second) : line, layout), 1);
     if (second) AddEntry(fill, SplitEntry(line.substr(second), layout), 2);
@@ -279,8 +390,9 @@ class MealMasterReader : ImportReader {
   }
 
   void AddEntry(RecipeFiller& fill, const Entry& entry, int column) {
-    if (entry.amount.empty() && entry.unit.empty() && entry.name.starts_with('-')) {
-      const std::size_t text = entry.name.find_first_not_of('-');
+    if (entry.amount.empty() && entry.unit.empty() && !entry.name.empty() &&
+        kContinuationMarks.find(entry.name.front()) != std::string_view::npos) {
+      const std::size_t text = entry.name.find_first_not_of(" -:;");
       const std::string_view more = text == std::string_view::npos ? std::string_view() : TrimmedView(entry.name.substr(text));
       if (fill.Continue(more, column)) return;
       fill.Problem(in_.Number(), "Fortsetzungszeile ohne Zutat davor, als eigene Zutat übernommen"_cp);
@@ -292,6 +404,8 @@ class MealMasterReader : ImportReader {
       return fill.Heading(entry.name);
     fill.Ingredient(entry.amount, entry.unit, entry.name, column, in_.Number());
   }
+
+  std::optional<std::size_t> shift_;  // of the recipe's ingredient lines, once found
 };
 
 }  // namespace

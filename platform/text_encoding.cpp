@@ -90,6 +90,14 @@ void AppendCp437(char32_t cp, std::string& out, long& unmapped) {
     out.push_back(static_cast<char>(it->second));
     return;
   }
+  // A degree sign read once as Latin-1 became "ø" (code page 437 0xF8 is
+  // "°"): after a number ("350ø F", "180øC") it is the degree sign again.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t n = out.size();
+  if (cp == 0x00F8 && n > 0 && (digit(out[n - 1]) || (n > 1 && out[n - 1] == ' ' && digit(out[n - 2])))) {
+    out.push_back('\xF8');
+    return;
+  }
   ++unmapped;
   const std::string_view close = CloseSpelling(cp);
   out += close.empty() ? std::string_view("?") : close;

@@ -370,6 +370,62 @@ TEST(MealMasterImport, GermanConverterVariant) {
   EXPECT_TRUE(parsed.Reports("Menge/Einheit in den Namen übernommen"));
 }
 
+TEST(MealMasterImport, AmountsMovedRightAndTheirContinuations) {
+  // From MasterCook by way of Meal-Master: amounts two columns right, continuations after ":" and ";".
+  const Recipe r = Parse(Recipe1("      1/2 ts coriander seed\n        2 TB vegetable oil\n"
+                                 "    1 1/2 c  chopped onion\n  :          finely\n           ; or shallots\n"
+                                 "        1    bay leaf\n\n  Heat the oil.\n"))
+                       .First();
+  EXPECT_EQ(r.Ingredients, (std::vector<IngredientSlot>{Slot("1/2", "ts", "coriander seed"),
+                                                        Slot("2", "tb", "vegetable oil"),
+                                                        Slot("1 1/2", "c", "chopped onion finely or shallots"),
+                                                        Slot("1", "", "bay leaf")}));
+  EXPECT_EQ(r.Preparation, std::vector<std::string>{"Heat the oil."});
+}
+
+TEST(MealMasterImport, UnitWordsWiderThanTheirColumns) {
+  const std::string body = "      1 c.  granulated sugar\n    1/2 tsp. salt\n      2 Tbsp butter\n"
+                           "      3 cups flour\n      1 lb. ground beef\n      2 Kugeln Eis\n";
+  EXPECT_EQ(Parse(Recipe1(body)).First().Ingredients,
+            (std::vector<IngredientSlot>{Slot("1", "c", "granulated sugar"), Slot("1/2", "ts", "salt"),
+                                         Slot("2", "tb", "butter"), Slot("3", "c", "flour"),
+                                         Slot("1", "lb", "ground beef"), Slot("2", "", "Kugeln Eis")}));
+  // With the German table active the same words give its codes.
+  EXPECT_EQ(Parse(Recipe1("    1/2 tsp. salt\n      1 c  milk\n"), {}, UnitTableKind::kGerman).First().Ingredients,
+            (std::vector<IngredientSlot>{Slot("1/2", "TL", "salt"), Slot("1", "Ta", "milk")}));
+}
+
+TEST(MealMasterImport, AuthorsAndHeadingsBelongToThePreparation) {
+  const Recipe r = Parse(Recipe1("      1 c  Flour\n-Jane Roe-\n\n  Beat the eggs.\nMMMMM-----meringue-----\n"
+                                 "  Whip the whites.\n"))
+                       .First();
+  EXPECT_EQ(r.Ingredients, std::vector<IngredientSlot>{Slot("1", "c", "Flour")});
+  EXPECT_EQ(r.Preparation,
+            (std::vector<std::string>{"-Jane Roe-", "", "Beat the eggs.", "", "meringue:", "Whip the whites."}));
+}
+
+TEST(MealMasterImport, TabIndentedConverterVariant) {
+  const std::string text =
+      "========== REZKONV-Rezept - RezkonvSuite v1.4\n\n\tTitle: Plätzchen\n\tCategories: Backen\n"
+      "\tYield: 2-3 dozen\n\n\t250\tg\tMehl\n\t      1 EL        Zucker\n\t\t\t-fein\n\n"
+      "\tAUTHOR\n\tJane Roe\n\n\tTeig kneten.\n"_cp.str();
+  const Parsed parsed = Parse(text, {}, UnitTableKind::kGerman);
+  ASSERT_EQ(parsed.recipes.size(), 1u);
+  const Recipe& r = parsed.First();
+  EXPECT_EQ(r.Title, "Plätzchen"_cp);
+  EXPECT_EQ(r.Portions, "2-3");
+  EXPECT_EQ(r.PortionKind, "dozen");
+  EXPECT_EQ(r.Ingredients, (std::vector<IngredientSlot>{Slot("250", "g", "Mehl"), Slot("1", "EL", "Zucker fein")}));
+  EXPECT_EQ(r.Preparation, (std::vector<std::string>{"Author:", "Jane Roe", "", "Teig kneten."}));
+  EXPECT_TRUE(parsed.Reports("Ende-Zeile fehlt am Dateiende"));
+}
+
+TEST(MealMasterImport, ANulInTheFirstColumnKeepsTheSecond) {
+  const std::string line = At(std::string("      1 c  Fl") + '\0' + "our", 42, "      2 ts Salt\n");
+  EXPECT_EQ(Parse(Recipe1(line)).First().Ingredients,
+            (std::vector<IngredientSlot>{Slot("1", "c", "Fl our"), Slot("2", "ts", "Salt", 2)}));
+}
+
 TEST(MealMasterImport, StopsWhenTheSinkSaysSo) {
   int delivered = 0;
   std::vector<ImportProblem> problems;

@@ -27,6 +27,8 @@ TEST(TextEncoding, RecognisesAndConverts) {
       {"UTF-8 letters code page 437 lacks", "Crème brûlée, Õ, €, ☃", TextEncoding::Utf8,
        "Crème brûlée, O, EUR, ?"_cp, 3},
       {"broken UTF-8 is 8-bit text", "M\xFC" "sli \xC3", TextEncoding::Latin1, "Müsli A"_cp, 1},
+      {"a degree sign read as Latin-1 once", "350ø F, 180øC, Smørrebrød", TextEncoding::Utf8,
+       "350° F, 180°C, Smorrebrod"_cp, 2},
       {"a tie stays code page 437", "\xE1\xDF", TextEncoding::Cp437, "\xE1\xDF", 0},
       {"frame lines are no Latin-1 letters", "\xDA\xC4\xC4 Zutaten \xC4\xC4\xBF\r\n\xC4\xC4\xC4\xC4 \x94l",
        TextEncoding::Cp437, "┌── Zutaten ──┐\r\n──── öl"_cp, 0},
