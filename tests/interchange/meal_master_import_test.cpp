@@ -373,12 +373,12 @@ TEST(MealMasterImport, GermanConverterVariant) {
 TEST(MealMasterImport, AmountsMovedRightAndTheirContinuations) {
   // From MasterCook by way of Meal-Master: amounts two columns right, continuations after ":" and ";".
   const Recipe r = Parse(Recipe1("      1/2 ts coriander seed\n        2 TB vegetable oil\n"
-                                 "    1 1/2 c  chopped onion\n  :          finely\n           ; or shallots\n"
+                                 "    1 1/2 c  chopped onion\n  :          fine\n           ; or leek\n"
                                  "        1    bay leaf\n\n  Heat the oil.\n"))
                        .First();
   EXPECT_EQ(r.Ingredients, (std::vector<IngredientSlot>{Slot("1/2", "ts", "coriander seed"),
                                                         Slot("2", "tb", "vegetable oil"),
-                                                        Slot("1 1/2", "c", "chopped onion finely or shallots"),
+                                                        Slot("1 1/2", "c", "chopped onion fine or leek"),
                                                         Slot("1", "", "bay leaf")}));
   EXPECT_EQ(r.Preparation, std::vector<std::string>{"Heat the oil."});
 }
