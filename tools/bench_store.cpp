@@ -25,6 +25,7 @@
 #include "interchange/shopping_list.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/text_encoding.h"
 #include "printing/index_listing.h"
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
@@ -136,12 +137,13 @@ double Median(Work work, int runs = kRuns) {
   return MedianAfter([] {}, work, runs);
 }
 
-// Runs a plain tool (no shell, C locale, output to /dev/null) and waits for it.
+// Runs a plain tool (no shell, C locale, output and messages to /dev/null) and waits for it.
 void RunTool(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
     ::setenv("LC_ALL", "C", 1);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -507,6 +509,72 @@ void BenchMealMasterImport(const RecipeFiles& files, const std::string& dir) {
   DeleteFile(dir + "CRC.DAT");
 }
 
+// Answers every duplicate with "always drop", as the import command's default does.
+class DropDuplicates : public ImportScreen {
+ public:
+  void ShowTitle(const std::string&) override {}
+  void ShowCounters(const ImportCounters&) override {}
+  char AskDuplicate() override { return 'R'; }
+  bool KeepGoing() override { return true; }
+};
+
+// The command-line commands of the built program (prog/tellario beside this
+// benchmark) on a program directory holding the database, each beside its
+// anchor: list beside cut over the index, search beside grep -c over the
+// block file, and the import of a Meal-Master file of up to 100 000 recipes
+// beside the same import as the dialog runs it (file read, decoded, imported, report written).
+void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long count) {
+  const std::string tellario = std::filesystem::canonical("/proc/self/exe").parent_path() / "prog/tellario";
+  if (!std::filesystem::exists(tellario)) {
+    std::printf("  (command line: %s not built)\n", tellario.c_str());
+    return;
+  }
+  const std::string prog = dir + "cli/";
+  std::filesystem::create_directories(prog + "DATEN");
+  std::filesystem::create_directories(prog + "AUSGABE");
+  const RecipeFiles linked = DatabaseFiles(prog + "DATEN/", "REZEPTE");
+  for (const auto& [from, to] : {std::pair{files.IndexFile, linked.IndexFile}, {files.RecipeTextFile, linked.RecipeTextFile},
+                                 {files.IngredientFile, linked.IngredientFile}})
+    std::filesystem::create_hard_link(from, to);
+  const double list = Median([&] { RunTool({tellario, "--dir", prog, "list"}); });
+  const double cut = Median([&] { RunTool({"cut", "-c1-60", files.IndexFile}); });
+  PrintPair("tellario list (" + std::to_string(count) + ")", list, "cut -c1-60 over the index", cut);
+  const double search = Median([&] { RunTool({tellario, "--dir", prog, "search", "--in", "ingredients", "zimtstern"}); });
+  const double grep = Median([&] { RunTool({"grep", "-c", "-i", "-F", "zimtstern", files.IngredientFile}); });
+  PrintPair("tellario search --in ingredients zimtstern", search, "grep -ci zimtstern ZUT", grep);
+  DeleteRecipeFiles(linked);
+
+  const long imported = std::min(count, 100000L);
+  const RecipeFiles source = DatabaseFiles(dir, "MMQUELLE");
+  Fill(source, imported, 99);
+  const std::string mealMaster = dir + "EXPORT.MM";
+  WriteExportFile(source, false, ExportFormat::kMealMaster, {}, mealMaster);
+  DeleteRecipeFiles(source);
+  const double command = MedianAfter([&] { DeleteRecipeFiles(linked); },
+                                     [&] { RunTool({tellario, "--dir", prog, "import", "--format", "mm", mealMaster}); }, 3);
+  const RecipeFiles empty = DatabaseFiles(dir, "LEER");
+  ImportCounters counters;
+  const double dialog = MedianAfter([&] { DeleteRecipeFiles(empty); },
+                                    [&] {
+                                      std::string bytes;
+                                      ReadWholeFile(mealMaster, bytes);
+                                      const DecodedText decoded = DecodeOutsideText(bytes);
+                                      DropDuplicates screen;
+                                      std::vector<ImportProblem> problems;
+                                      counters = ImportRecipes(decoded.Text, MealMasterImporter, {}, empty,
+                                                               dir + "CRC.DAT", screen, problems);
+                                      ReplaceFile(dir + "IMPORT.TXT", ImportReport(mealMaster, decoded, counters, problems));
+                                    },
+                                    3);
+  PrintPair("tellario import of " + std::to_string(counters.Imported) + " Meal-Master recipes", command,
+            "the same import as the dialog runs it", dialog);
+  DeleteRecipeFiles(empty);
+  std::filesystem::remove_all(prog);
+  DeleteFile(mealMaster);
+  DeleteFile(dir + "CRC.DAT");
+  DeleteFile(dir + "IMPORT.TXT");
+}
+
 void Bench(NoConsole& console, long count) {
   const std::string dir = std::filesystem::temp_directory_path() / ("bench_store_" + std::to_string(::getpid()) + "/");
   std::filesystem::create_directories(dir);
@@ -543,6 +611,7 @@ void Bench(NoConsole& console, long count) {
   BenchEditSave(files, dir, count);
   BenchExchange(files, dir, count);
 
+  BenchCommandLine(files, dir, count);
   BenchReorganise(files, dir);
   std::filesystem::remove_all(dir);
 }
