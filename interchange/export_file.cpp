@@ -15,7 +15,7 @@ constexpr std::size_t kWriteChunk = 1 << 20;
 }
 
 long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat format, ExportOptions options,
-                     std::string_view path, long* uncoded) {
+                     std::string_view path, long* uncoded, const ExportProgress& progress) {
   std::string index;
   if (!ReadWholeFile(files.IndexFile, index)) return -1;
   ReplacementFile file(path);
@@ -43,6 +43,7 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
     else
       units += AppendExportRecipe(recipe, format, options, ingredientsEnd, out);
     ++count;
+    if (progress && count % kExportProgressStep == 0) progress(count);
     if (out.size() >= kWriteChunk) {
       if (!file.Write(out)) return -1;
       out.clear();

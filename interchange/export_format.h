@@ -2,6 +2,7 @@
 // the file out (code page 437, lines ended by CR LF). No screen and no files
 // here. The web page has its own writer (web_export.h).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,11 @@ long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions
 // web page writes its units out by the active unit table. The
 // number of recipes written, or -1 when the file could not be written (it is
 // then left as it was). uncoded, when given, counts the units without a
-// Meal-Master code.
+// Meal-Master code. progress, when given, is told the number written every
+// kExportProgressStep recipes.
+inline constexpr long kExportProgressStep = 1024;
+using ExportProgress = std::function<void(long written)>;
 long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat format, ExportOptions options,
-                     std::string_view path, long* uncoded = nullptr);
+                     std::string_view path, long* uncoded = nullptr, const ExportProgress& progress = {});
 
 }  // namespace tellario

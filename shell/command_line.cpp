@@ -237,6 +237,7 @@ RecipeFiles OpenDatabase(const Arguments& a, const std::string& executableDir) {
   InitialisePaths(CurrentDirectory());
   Config() = ProgramConfig{};
   if (FileExists(kConfigFile)) LoadConfig();
+  SetActiveUnitTable();  // the configuration's unit table, for the web page's units
   const std::string name = UpCaseText(Utf8ToCp437(a.Value("--database", kStandardDatabase)));
   bool listed = name == kStandardDatabase;
   for (const std::string& line : ReadDatabaseList(Paths().DataDir)) listed = listed || DatabaseNameOf(line) == name;
@@ -377,28 +378,29 @@ int CheckCommand(const Arguments& a, const std::string& executableDir) {
 
 // ---- export ----
 
-// The export formats; no writer: not yet available.
+// The export formats as --format names them.
 struct ExportChoice {
   std::string_view Name;
-  std::optional<ExportFormat> Format;
+  ExportFormat Format;
 };
 constexpr ExportChoice kExportFormats[] = {{"tl", ExportFormat::kExchange},
                                            {"ascii", ExportFormat::kAscii},
                                            {"mm", ExportFormat::kMealMaster},
-                                           {"web", std::nullopt}};
+                                           {"web", ExportFormat::kWeb}};
 
 int ExportCommand(const Arguments& a, const std::string& executableDir) {
   ExpectOperands(a, 0, "");
   const std::string_view name = Choice(a, "--format", {"tl", "ascii", "mm", "web"});
   const ExportChoice& choice =
       *std::find_if(std::begin(kExportFormats), std::end(kExportFormats), [&](const ExportChoice& c) { return c.Name == name; });
-  if (!choice.Format) Fail("das Format " + std::string(name) + " ist noch nicht verfügbar");
   if (a.Value("--output").empty()) Misused("--output DATEI fehlt");
   const std::string output = Absolute(a.Value("--output"));
   const RecipeFiles files = OpenDatabase(a, executableDir);
   if (IsProgramFile(output)) Fail("in eine Datei des Programms wird nicht exportiert: " + output);
-  const long written = WriteExportFile(files, a.Has("--marked"), *choice.Format,
-                                       ExportOptionsOf(Config().ExportOptions), output);
+  const bool marked = a.Has("--marked");
+  Progress progress("Export", marked ? 0 : RecipeCount(files.IndexFile));  // how many are marked is not known
+  const long written = WriteExportFile(files, marked, choice.Format, ExportOptionsOf(Config().ExportOptions), output,
+                                       nullptr, [&progress](long done) { progress.Update(done); });
   if (written < 0) Fail("Datei kann nicht geschrieben werden: " + output);
   Say(Counted(written, "Rezept", "Rezepte") + " exportiert nach " + output);
   return kCommandDone;

@@ -112,9 +112,11 @@ cp "$work/index.bak" "$ind"
 run export --format tl --output "$work/all.tl"
 expect 0 "$count Rezepte exportiert"
 [[ $(grep -c '^ZZZZZ Rezepte von "Tellario"' "$work/all.tl") == $count ]] || fail "export: not $count recipes"
-run export --format web --output "$work/all.html"
-expect 2 "noch nicht verfügbar"
-[[ ! -e $work/all.html ]] || fail "a refused export wrote its file"
+set_byte "$ind" $((218 * 2 + 201)) M
+run export --format web --marked --output "$work/marked.html"
+expect 0 "1 Rezept exportiert"
+grep -qF "$(index_titles | sed -n 3p)" "$work/marked.html" || fail "the web export lacks the marked recipe"
+cp "$work/index.bak" "$ind"
 run export --format mm --output "$data/X.MM"
 expect 2 "Datei des Programms"
 [[ ! -e $data/X.MM ]] || fail "an export into DATEN was written"
@@ -142,6 +144,10 @@ grep -qF "a.mmf: 1 Rezept importiert, 0 Duplikate übersprungen" "$out" || fail 
 grep -q "Gesamt (3 Dateien)" "$prog/AUSGABE/IMPORT.TXT" || fail "the report holds no totals"
 run search --in title kuchen
 [[ $(listed_titles <(tail -2 "$out")) == $'Apfelkuchen\nBirnenkuchen' ]] || fail "imported titles: $(tail -2 "$out")"
+before=$(snapshot)
+run import --format web "$work/folder/notes.txt"
+expect 2 "noch nicht verfügbar"
+[[ $(snapshot) == "$before" ]] || fail "an import in a format not yet there changed files"
 run import --format mm "$work/folder/notes.txt"
 expect 1
 grep -qF "0 Rezepte importiert" "$out" || fail "a file without recipes: $(cat "$out")"
