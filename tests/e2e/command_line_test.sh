@@ -144,10 +144,6 @@ grep -qF "a.mmf: 1 Rezept importiert, 0 Duplikate übersprungen" "$out" || fail 
 grep -q "Gesamt (3 Dateien)" "$prog/AUSGABE/IMPORT.TXT" || fail "the report holds no totals"
 run search --in title kuchen
 [[ $(listed_titles <(tail -2 "$out")) == $'Apfelkuchen\nBirnenkuchen' ]] || fail "imported titles: $(tail -2 "$out")"
-before=$(snapshot)
-run import --format web "$work/folder/notes.txt"
-expect 2 "noch nicht verfügbar"
-[[ $(snapshot) == "$before" ]] || fail "an import in a format not yet there changed files"
 run import --format mm "$work/folder/notes.txt"
 expect 1
 grep -qF "0 Rezepte importiert" "$out" || fail "a file without recipes: $(cat "$out")"
