@@ -399,10 +399,12 @@ int ExportCommand(const Arguments& a, const std::string& executableDir) {
   if (IsProgramFile(output)) Fail("in eine Datei des Programms wird nicht exportiert: " + output);
   const bool marked = a.Has("--marked");
   Progress progress("Export", marked ? 0 : RecipeCount(files.IndexFile));  // how many are marked is not known
+  long uncoded = 0;
   const long written = WriteExportFile(files, marked, choice.Format, ExportOptionsOf(Config().ExportOptions), output,
-                                       nullptr, [&progress](long done) { progress.Update(done); });
+                                       &uncoded, [&progress](long done) { progress.Update(done); });
   if (written < 0) Fail("Datei kann nicht geschrieben werden: " + output);
-  Say(Counted(written, "Rezept", "Rezepte") + " exportiert nach " + output);
+  Say(Counted(written, "Rezept", "Rezepte") + " exportiert nach " + output +
+      (uncoded > 0 ? ", " + Counted(uncoded, "Maß", "Maße") + " ohne Meal-Master-Kürzel" : ""));
   return kCommandDone;
 }
 
