@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/host_names.h"
@@ -70,7 +71,10 @@ void WordWrap(EditorText& t) {
 
 void Type(EditorText& t, char c) {
   // A full text has no line left for a wrap: the line takes no more characters.
-  if (t.Count() >= kEditorLines && t.Edit.size() >= kWrapWidth) return;
+  if (t.Count() >= kEditorLines && t.Edit.size() >= kWrapWidth) {
+    t.Refused = true;
+    return;
+  }
   t.Edit.insert(Offset(t.Column), 1, c);
   ++t.Column;
   if (t.Edit.size() > kWrapWidth) WordWrap(t);
@@ -151,7 +155,8 @@ void PageUp(EditorText& t) {
 }
 
 // A page down; near the end the last line stays on the last screen row, or,
-// with less than a page below, the cursor goes to the last line on its row.
+// with less than a page below, the cursor goes to the last line and the
+// screen shows the last page whole (not one line above empty rows).
 void PageDown(EditorText& t) {
   t.Store();
   if (t.Count() - t.Line >= kEditorRows) {
@@ -159,7 +164,7 @@ void PageDown(EditorText& t) {
     if (t.Top() + kEditorRows - 1 > t.Count()) t.Line = std::max(1, t.Count() - kEditorRows + 1) + t.Row - 1;
   } else {
     t.Line = t.Count();
-    t.Row = std::min(t.Row, t.Count());
+    t.Row = std::min(kEditorRows, t.Count());
   }
   Fetch(t);
 }
@@ -283,6 +288,8 @@ struct EditorSession {
   TextEncoding encoding = TextEncoding::Cp437;  // what a loaded file was written in; saved the same way
   std::string lineEnd = "\r\n";                // a loaded file's line end (LF files stay LF)
   std::string loadDirectory;
+  std::string loadedPath;  // the file loaded last
+  long replaced = 0;       // its characters code page 437 lacks: saved, they come out as close letters
 };
 
 std::string ShownName(const std::string& path) {
@@ -326,6 +333,7 @@ void DrawEditorText(const EditorText& t) {
 }
 
 void ShowEditorNotice(std::string_view text) { ShowMessage(13, 20, "Hinweis", text, NoticeWait::kEsc); }
+void ShowLineLimit() { ShowEditorNotice("Maximale Anzahl Zeilen erreicht !  Drücke <ESC>"_cp); }
 
 void LoadFile(EditorSession& s, std::string_view proposedName) {
   const std::string path = ChooseFile(s.loadDirectory, proposedName);
@@ -353,8 +361,20 @@ void LoadFile(EditorSession& s, std::string_view proposedName) {
   }
   s.encoding = decoded.Encoding;
   s.lineEnd = LineEndOf(bytes);
-  if (s.text.Count() == kEditorLines) ShowEditorNotice("Maximale Anzsahl Zeilen erreicht !  Drücke <ESC>"_cp);
-  if (broken) ShowEditorNotice("Lange Zeilen wurden nach 78 Zeichen umbrochen !  Drücke <ESC>"_cp);
+  s.loadedPath = path;
+  s.replaced = decoded.Unmapped;
+  if (s.text.Count() == kEditorLines) ShowLineLimit();
+  if (broken) ShowEditorNotice("Lange Zeilen wurden nach 80 Zeichen umbrochen !  Drücke <ESC>"_cp);
+  if (s.replaced > 0)
+    ShowEditorNotice(std::to_string(s.replaced) + " Zeichen werden beim Speichern ersetzt !  Drücke <ESC>"_cp);
+}
+
+// True unless the target is the loaded file with characters the editor
+// replaced and the user keeps it from being written over.
+bool MayWriteOver(const EditorSession& s, const std::string& path) {
+  std::error_code ec;
+  if (s.replaced == 0 || !std::filesystem::equivalent(path, s.loadedPath, ec)) return true;
+  return AskYesNo(13, 12, "Frage", std::to_string(s.replaced) + " ersetzte Zeichen: Datei trotzdem überschreiben"_cp);
 }
 
 // True when the editor ends: the text was saved, or the user gives it up.
@@ -362,7 +382,7 @@ bool SaveFile(EditorSession& s) {
   s.text.Store();
   const std::string path = ChooseFile(CurrentDirectory() + "/TEMP", "");
   if (path.empty()) return AskYesNo(20, 12, "Frage", "Text wirklich nicht speichern");
-  if (!CheckOutputFile(path)) return false;
+  if (!MayWriteOver(s, path) || !CheckOutputFile(path)) return false;
   if (ReplaceFile(path, EncodeOutsideText(EditorFileText(s.text, s.lineEnd), s.encoding))) return true;
   // The text stays in the editor, to be saved under another name.
   ShowError("Datei " + ShownName(path) + " konnte nicht angelegt werden !");
@@ -383,7 +403,10 @@ void EditText(std::string_view title, std::string_view saveLabel, std::string_vi
   for (;;) {
     DrawEditorText(s.text);
     const KeyCode k = ReadKeyCode();
-    if (ApplyEditorKey(s.text, k)) continue;
+    if (ApplyEditorKey(s.text, k)) {
+      if (std::exchange(s.text.Refused, false)) ShowLineLimit();
+      continue;
+    }
     if (k == key::kF1) ShowHelp("TEXTEDIT");
     if (k == key::kF3) LoadFile(s, "");
     if (k == key::kF10 && SaveFile(s)) break;

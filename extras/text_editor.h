@@ -19,7 +19,7 @@ void EditText(std::string_view title, std::string_view saveLabel, std::string_vi
 
 inline constexpr int kEditorLines = 500;  // lines the text holds at most
 inline constexpr int kEditorRows = 23;    // text rows on the screen
-inline constexpr std::size_t kLoadedLineWidth = 78;
+inline constexpr std::size_t kLoadedLineWidth = 80;  // as long as a wrapped line may be
 
 // The text with its cursor. Typing changes Edit, the working copy of the
 // current line; Store() puts it back into Lines.
@@ -30,6 +30,7 @@ struct EditorText {
   int Column = 1;  // 1 to the edit line's length + 1
   int Row = 1;     // screen row of the current line, 1 to kEditorRows
   bool Modified = false;
+  bool Refused = false;  // a key found no line left to wrap into; the dialog says so and clears it
 
   void Store() { Lines[static_cast<std::size_t>(Line - 1)] = Edit; }
   int Count() const { return static_cast<int>(Lines.size()); }

@@ -90,7 +90,9 @@ TEST(EditorKeys, LineOperations) {
       {"Home End Left Right", Start({"abc"}, 1, 2, 1), {key::kEnd, key::kRight, key::kLeft, key::kHome, key::kLeft},
        {"abc"}, 1, 1, 1},
       {"PgDn near the end keeps the last line on row 23", Start(many, 5, 1, 5), {key::kPgDn}, many, 12, 1, 5},
-      {"PgDn with less than a page below", Start(many, 10, 1, 10), {key::kPgDn}, many, 30, 1, 10},
+      // The last page shows whole: the last line goes to the bottom row, or a short text stays on screen.
+      {"PgDn with less than a page below", Start(many, 10, 1, 10), {key::kPgDn}, many, 30, 1, 23},
+      {"PgDn in a short text", Start({"a", "b", "c"}, 1, 1, 1), {key::kPgDn}, {"a", "b", "c"}, 3, 1, 3},
       {"PgUp above the screen row", Start(many, 30, 1, 10), {key::kPgUp}, many, 7, 1, 1},
       {"PgUp stops at line 1", Start(many, 5, 1, 5), {key::kPgUp}, many, 1, 1, 1},
   };
@@ -121,6 +123,7 @@ TEST(EditorKeys, TheLineLimitHoldsAndModifiedIsSetByChangesOnly) {
   full.Store();
   EXPECT_EQ(full.Count(), 500);
   EXPECT_EQ(full.Lines.back(), A(79)) << "a full text takes no character that would need a new line";
+  EXPECT_TRUE(full.Refused) << "and says so";
   EditorText moved = Start({"ab", "c"}, 1, 1, 1);
   for (const KeyCode k : {key::kDown, key::kUp, key::kEnd, key::kPgDn, key::kPgUp}) ApplyEditorKey(moved, k);
   EXPECT_FALSE(moved.Modified);
@@ -133,8 +136,12 @@ TEST(EditorKeys, TheLineLimitHoldsAndModifiedIsSetByChangesOnly) {
 TEST(EditorLoad, LongLinesBreakWithoutLossAndLongFilesAreRefused) {
   bool broken = false;
   EXPECT_EQ(EditorLinesOf("kurz\r\n" + A(200) + "\r\nEnde", broken),
-            (std::vector<std::string>{"kurz", A(78), A(78), A(44), "Ende"}));
+            (std::vector<std::string>{"kurz", A(80), A(80), A(40), "Ende"}));
   EXPECT_TRUE(broken);
+  // The shopping list's separator lines (79 characters) load whole.
+  EXPECT_EQ(EditorLinesOf(A(79, '-') + "\r\n" + A(80, '=') + "\r\n", broken),
+            (std::vector<std::string>{A(79, '-'), A(80, '=')}));
+  EXPECT_FALSE(broken);
   EditorText t = Start({"alt"}, 1, 1, 1);
   EXPECT_FALSE(LoadEditorText(t, std::vector<std::string>(500, "x")));
   EXPECT_EQ(t.Lines, std::vector<std::string>{"alt"});
@@ -192,6 +199,23 @@ TEST_F(EditTextTest, Utf8FileIsEditedInCodePage437AndWrittenBackAsUtf8) {
   EditFile();
   EXPECT_EQ(dir_.Read("LISTE.TXT"), "Äpfel\nSüß Möhren\n");  // encoding and line ends as they came
   EXPECT_FALSE(console_.KeysLeft());
+}
+
+// Characters code page 437 lacks are named on loading, and writing them over the file is asked first.
+TEST_F(EditTextTest, ReplacedCharactersAreToldAndTheFileIsKeptUnlessTheUserSaysSo) {
+  const std::string original = "Preis – 5 €\n";
+  dir_.Write("PREIS.TXT", original);
+  Type("PREIS.TXT");
+  Keys({"Enter"});
+  EXPECT_THROW(EditFile(), ScriptExhausted);
+  EXPECT_TRUE(ScreenContains("2 Zeichen werden beim Speichern ersetzt !  Drücke <ESC>"));
+  Type("PREIS.TXT");
+  Keys({"Enter", "Esc", "F10"});  // the notice; then save over the file
+  Type("PREIS.TXT");
+  Keys({"Enter"});
+  EXPECT_THROW(EditFile(), ScriptExhausted);
+  EXPECT_TRUE(ScreenContains("2 ersetzte Zeichen: Datei trotzdem überschreiben (J/N)?"));
+  EXPECT_EQ(dir_.Read("PREIS.TXT"), original);
 }
 
 TEST_F(EditTextTest, TooLongFileIsRefusedAndAFailedSaveKeepsTheText) {
