@@ -3,32 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
+#include "catalogs/amount.h"
 #include "ui/textutil.h"
 
 namespace tellario {
 namespace {
 
 constexpr std::size_t kAmountWidth = 7;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-// ½ and ¼, the fractions code page 437 has.
-bool IsFraction(char c) { return c == "½"_cp.str()[0] || c == "¼"_cp.str()[0]; }
-// The length of one number at pos: "1", "1,5", "1.5", "1/2", "½", "1½".
-std::size_t NumberAt(std::string_view text, std::size_t pos) {
-  std::size_t i = pos;
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  if (i > pos && i + 1 < text.size() && (text[i] == ',' || text[i] == '.' || text[i] == '/') && IsDigit(text[i + 1])) {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-  }
-  if (i < text.size() && IsFraction(text[i])) ++i;
-  return i - pos;
-}
-
-bool IsFractionText(std::string_view number) {
-  return number.find('/') != std::string_view::npos || (number.size() == 1 && IsFraction(number[0]));
-}
 
 // The words that stand for an amount without a number.
 constexpr std::array<std::string_view, 6> kAmountWords = {"etwas", "einige", "wenig", "some", "few", "several"};
@@ -76,24 +57,8 @@ std::string_view WithoutTrailingComma(std::string_view word) {
 }  // namespace
 
 std::size_t AmountLength(std::string_view text) {
-  std::size_t end = NumberAt(text, 0);
-  if (end == 0) return 0;
-  // A whole number and a fraction: "1 1/2", "1 ½".
-  if (end < text.size() && text[end] == ' ' && !IsFractionText(text.substr(0, end))) {
-    const std::size_t k = NumberAt(text, end + 1);
-    if (k > 0 && IsFractionText(text.substr(end + 1, k)) &&
-        (end + 1 + k == text.size() || !IsDigit(text[end + 1 + k])))
-      end += 1 + k;
-  }
-  // A range: "2-3", "2 - 3".
-  std::size_t dash = end;
-  if (dash < text.size() && text[dash] == ' ') ++dash;
-  if (dash < text.size() && text[dash] == '-') {
-    std::size_t from = dash + 1;
-    if (from < text.size() && text[from] == ' ') ++from;
-    if (const std::size_t k = NumberAt(text, from); k > 0) end = from + k;
-  }
-  return end;
+  std::size_t length = 0;
+  return ParseLeadingAmount(text, length) ? length : 0;
 }
 
 IngredientParts SplitIngredientLine(std::string_view text, UnitTableKind table) {
