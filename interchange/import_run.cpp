@@ -1,6 +1,7 @@
 #include "interchange/import_run.h"
 
 #include <algorithm>
+#include <execution>
 #include <filesystem>
 
 #include "interchange/duplicate_check.h"
@@ -112,6 +113,11 @@ RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFi
 
 ImportCounters RecipeImport::Import(std::string_view text, ImportParser parser, UmlautOptions umlauts,
                                     ImportScreen& screen, std::vector<ImportProblem>& problems) {
+  return Import([&](const RecipeSink& deliver, std::vector<ImportProblem>& found) { parser(text, umlauts, deliver, found); },
+                screen, problems);
+}
+
+ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems) {
   ImportCounters counters;
   const std::size_t problemsBefore = problems.size();
   std::size_t recipeProblems = problems.size();  // where the problems of the recipe being read begin
@@ -143,7 +149,7 @@ ImportCounters RecipeImport::Import(std::string_view text, ImportParser parser, 
     counters.Cancelled = stopped_;
     return !stopped_;
   };
-  parser(text, umlauts, take, problems);
+  source(take, problems);
   appender_.Flush();
   check_.Flush();
   for (std::size_t i = problemsBefore; i < problems.size(); ++i)
@@ -172,23 +178,84 @@ std::vector<std::string> FilesBelow(const std::string& path) {
   return found;
 }
 
+namespace {
+
+// A file read ahead by a parser of file bytes: its problems and recipes in
+// the order the parser gave them, each recipe after the problems met before it.
+struct ReadAhead {
+  struct Step {
+    std::vector<ImportProblem> problems;
+    ImportedRecipe recipe;
+    bool hasRecipe = false;
+  };
+  std::vector<Step> steps;
+  TextEncoding encoding = TextEncoding::Utf8;
+};
+
+ReadAhead ReadFileAhead(ImportFile& input, UmlautOptions umlauts) {
+  ReadAhead ahead;
+  std::string bytes;
+  input.Read = ReadWholeFile(input.Path, bytes);
+  if (!input.Read) return ahead;
+  // A page is converted field by field; the characters it lacks are counted per recipe.
+  if (RecogniseEncoding(bytes) == TextEncoding::Latin1) ahead.encoding = TextEncoding::Latin1;
+  std::vector<ImportProblem> problems;
+  input.Parser(bytes, umlauts, [&](ImportedRecipe&& recipe) {
+    ahead.steps.push_back({std::move(problems), std::move(recipe), true});
+    problems.clear();
+    return true;
+  }, problems);
+  ahead.steps.push_back({std::move(problems), {}, false});
+  return ahead;
+}
+
+// Files read ahead on every core at once: so many at a time.
+constexpr std::size_t kFilesAhead = 64;
+
+}  // namespace
+
 void ImportFiles(std::vector<ImportFile>& inputs, UmlautOptions umlauts, const RecipeFiles& files,
                  std::string_view checksumFile, ImportScreen& screen,
                  const std::function<void(const ImportFile&)>& done) {
   RecipeImport run(files, checksumFile);
-  for (ImportFile& input : inputs) {
-    std::string bytes;
-    input.Read = ReadWholeFile(input.Path, bytes);
-    if (input.Read && ReadsFileBytes(input.Parser)) {
-      // A page is converted field by field; the characters it lacks are counted per recipe.
-      input.Encoding = RecogniseEncoding(bytes) == TextEncoding::Latin1 ? TextEncoding::Latin1 : TextEncoding::Utf8;
-      input.Counters = run.Import(bytes, input.Parser, umlauts, screen, input.Problems);
-    } else if (input.Read) {
-      DecodedText decoded = DecodeOutsideText(bytes);
-      bytes = {};
-      input.Encoding = decoded.Encoding;
-      input.Unmapped = decoded.Unmapped;
-      input.Counters = run.Import(decoded.Text, input.Parser, umlauts, screen, input.Problems);
+  std::vector<ReadAhead> ahead;
+  std::size_t aheadFrom = 0;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    ImportFile& input = inputs[i];
+    if (ReadsFileBytes(input.Parser)) {
+      // Pages are parsed apart from the database: the next ones are read on all cores, then taken in order.
+      if (i >= aheadFrom + ahead.size()) {
+        std::size_t end = i;
+        while (end < inputs.size() && end < i + kFilesAhead && ReadsFileBytes(inputs[end].Parser)) ++end;
+        ahead.assign(end - i, {});
+        aheadFrom = i;
+        std::vector<std::size_t> order(end - i);
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::for_each(std::execution::par, order.begin(), order.end(),
+                      [&](std::size_t k) { ahead[k] = ReadFileAhead(inputs[aheadFrom + k], umlauts); });
+      }
+      ReadAhead& read = ahead[i - aheadFrom];
+      input.Encoding = read.encoding;
+      if (input.Read)
+        input.Counters = run.Import(
+            [&](const RecipeSink& deliver, std::vector<ImportProblem>& problems) {
+              for (ReadAhead::Step& step : read.steps) {
+                problems.insert(problems.end(), step.problems.begin(), step.problems.end());
+                if (step.hasRecipe && !deliver(std::move(step.recipe))) return;
+              }
+            },
+            screen, input.Problems);
+      read = {};
+    } else {
+      std::string bytes;
+      input.Read = ReadWholeFile(input.Path, bytes);
+      if (input.Read) {
+        DecodedText decoded = DecodeOutsideText(bytes);
+        bytes = {};
+        input.Encoding = decoded.Encoding;
+        input.Unmapped = decoded.Unmapped;
+        input.Counters = run.Import(decoded.Text, input.Parser, umlauts, screen, input.Problems);
+      }
     }
     done(input);
     if (run.Stopped()) break;

@@ -51,6 +51,9 @@ class RecipeImport {
   // extended by every recipe taken.
   ImportCounters Import(std::string_view text, ImportParser parser, UmlautOptions umlauts, ImportScreen& screen,
                         std::vector<ImportProblem>& problems);
+  // The same for a source that delivers recipes and problems as a parser does.
+  using Source = std::function<void(const RecipeSink& deliver, std::vector<ImportProblem>& problems)>;
+  ImportCounters Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems);
   // True once the screen asked to stop.
   bool Stopped() const { return stopped_; }
 

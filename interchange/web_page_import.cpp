@@ -69,7 +69,7 @@ std::string Tidy(std::string_view text, bool breaks) {
     const std::string_view at = text.substr(i);
     if (c == '\n' || c == '\r') {
       breaks ? lineEnd() : blank();
-    } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\0') {
+    } else if (c == ' ' || static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {  // tabs, NUL, escapes
       blank();
     } else if (at.starts_with("\xC2\xA0") || at.starts_with("\xE2\x80\x89") || at.starts_with("\xE2\x80\xAF") ||
                at.starts_with("\xE2\x80\x82") || at.starts_with("\xE2\x80\x83")) {

@@ -23,6 +23,7 @@
 #include "interchange/import_run.h"
 #include "interchange/meal_master_import.h"
 #include "interchange/shopping_list.h"
+#include "interchange/web_page_import.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
@@ -616,6 +617,57 @@ void Bench(NoConsole& console, long count) {
   std::filesystem::remove_all(dir);
 }
 
+// The import of saved web pages (every page file below dir, one run into an
+// empty database) beside recipe-scrapers reading the same pages in its own
+// process (tools/web_anchor.py; its start and imports not counted).
+int BenchWebPages(const std::string& pagesDir) {
+  std::vector<std::string> pages;
+  for (const std::string& path : FilesBelow(pagesDir))
+    if (!path.ends_with(".json") && !path.ends_with(".md")) pages.push_back(path);
+  if (pages.empty()) {
+    std::fprintf(stderr, "bench_store --web DIR: no page files below %s\n", pagesDir.c_str());
+    return 2;
+  }
+  const std::string dir = std::filesystem::temp_directory_path() / ("bench_web_" + std::to_string(::getpid()) + "/");
+  std::filesystem::create_directories(dir);
+  const RecipeFiles empty = DatabaseFiles(dir, "WEB");
+  struct Quiet : ImportScreen {
+    void ShowTitle(const std::string&) override {}
+    void ShowCounters(const ImportCounters&) override {}
+    char AskDuplicate() override { return 'A'; }
+    bool KeepGoing() override { return true; }
+  } screen;
+  long imported = 0;
+  const double ours = MedianAfter([&] { DeleteRecipeFiles(empty); },
+                                  [&] {
+                                    std::vector<ImportFile> inputs(pages.size());
+                                    for (std::size_t i = 0; i < pages.size(); ++i) {
+                                      inputs[i].Path = pages[i];
+                                      inputs[i].Parser = WebPageImporter;
+                                    }
+                                    ImportFiles(inputs, {}, empty, dir + "CRC.DAT", screen, [](const ImportFile&) {});
+                                    imported = TotalCounters(inputs).Imported;
+                                  },
+                                  kRuns);
+  std::string command = "/usr/bin/python3 " TELLARIO_SOURCE_DIR "/tools/web_anchor.py " + std::to_string(kRuns);
+  for (const std::string& p : pages) command += " '" + p + "'";
+  double anchor = 0;
+  if (std::FILE* out = ::popen(command.c_str(), "r")) {
+    if (std::fscanf(out, "%lf", &anchor) != 1) anchor = 0;
+    ::pclose(out);
+  }
+  std::printf("%zu saved web pages\n", pages.size());
+  if (anchor > 0) {
+    PrintPair("web page import (" + std::to_string(imported) + " recipes)", ours, "recipe-scrapers on the same pages",
+              anchor);
+  } else {
+    std::printf("  web page import (%ld recipes) %9.1f ms   (recipe-scrapers not found: python3-recipe-scrapers)\n",
+                imported, ours * 1e3);
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
 int Main(int argc, char** argv) {
   NoConsole console;
   SetConsole(&console);
@@ -632,6 +684,7 @@ int Main(int argc, char** argv) {
     std::printf("%s now holds %ld recipes\n", ResolvePath(files.IndexFile).c_str(), RecipeCount(files.IndexFile));
     return 0;
   }
+  if (args.size() == 2 && args[0] == "--web") return BenchWebPages(args[1]);
   std::vector<long> sizes;
   if (args.size() == 1 && args[0] == "--all") sizes = {10000, 100000, 300000};
   if (args.size() > 1 && args[0] == "--sizes")
@@ -640,7 +693,8 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: bench_store --all             10 000, 100 000 and 300 000 generated recipes\n"
                  "       bench_store --sizes N [N...]  the given numbers of recipes\n"
-                 "       bench_store --fill PROGDIR N  appends N generated recipes to PROGDIR/DATEN/REZEPTE\n");
+                 "       bench_store --fill PROGDIR N  appends N generated recipes to PROGDIR/DATEN/REZEPTE\n"
+                 "       bench_store --web DIR         the import of the saved web pages below DIR beside recipe-scrapers\n");
     return 2;
   }
   for (const long n : sizes)

@@ -7,36 +7,14 @@
 #include "interchange/compu_chef_import.h"
 #include "interchange/import_text.h"
 #include "interchange/meal_master_import.h"
+#include "tests/fuzz/fuzz_support.h"
 
 using namespace tellario;
 
 namespace {
 
-bool Clean(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < 0x20) return false;
-  return true;
-}
-
 bool Fits(const ImportedRecipe& imported, long lines) {
-  const Recipe& r = imported.Value;
-  if (imported.Line < 1 || imported.Line > lines) return false;
-  if (r.Title.size() > 60 || !Clean(r.Title) || r.Categories.size() > 5) return false;
-  std::size_t categories = 0;
-  for (const std::string& c : r.Categories) {
-    if (c.empty() || c.size() > 20 || !Clean(c)) return false;
-    categories += c.size() + 1;
-  }
-  if (categories > 85 || r.Portions.size() > 4 || r.PortionKind.size() > 11) return false;
-  if (!Clean(r.Portions) || !Clean(r.PortionKind)) return false;
-  for (const IngredientSlot& s : r.Ingredients) {
-    if (s.Column != 1 && s.Column != 2) return false;
-    if (s.Amount.size() > 7 || s.Unit.size() > 2 || !Clean(s.Amount) || !Clean(s.Unit)) return false;
-    if (!Clean(s.IsHeading() ? std::string_view(s.Name).substr(1) : std::string_view(s.Name))) return false;
-  }
-  for (const std::string& line : r.Preparation)
-    if (line.size() > kPreparationWidth || !Clean(line)) return false;
-  return r.Preparation.empty() || (!r.Preparation.front().empty() && !r.Preparation.back().empty());
+  return imported.Line >= 1 && imported.Line <= lines && fuzz::FitsRecord(imported.Value);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "interchange/import_text.h"
 #include "platform/scripted_console.h"
 
 namespace tellario::fuzz {
@@ -41,6 +42,35 @@ inline void PushKeys(ScriptedConsole& console, std::initializer_list<std::string
 inline void InstallConsole() {
   static ScriptedConsole console;
   SetConsole(&console);
+}
+
+// True when the text holds no control byte (the store's separators are some).
+inline bool CleanText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+// True when a parsed recipe fits the record as an importer must deliver it:
+// every field within its width, no control byte, at most five categories,
+// no empty line at either end of the preparation.
+inline bool FitsRecord(const Recipe& r) {
+  if (r.Title.size() > 60 || !CleanText(r.Title) || r.Categories.size() > 5) return false;
+  std::size_t categories = 0;
+  for (const std::string& c : r.Categories) {
+    if (c.empty() || c.size() > 20 || !CleanText(c)) return false;
+    categories += c.size() + 1;
+  }
+  if (categories > 85 || r.Portions.size() > 4 || r.PortionKind.size() > 11) return false;
+  if (!CleanText(r.Portions) || !CleanText(r.PortionKind)) return false;
+  for (const IngredientSlot& s : r.Ingredients) {
+    if (s.Column != 1 && s.Column != 2) return false;
+    if (s.Amount.size() > 7 || s.Unit.size() > 2 || !CleanText(s.Amount) || !CleanText(s.Unit)) return false;
+    if (!CleanText(s.IsHeading() ? std::string_view(s.Name).substr(1) : std::string_view(s.Name))) return false;
+  }
+  for (const std::string& line : r.Preparation)
+    if (line.size() > kPreparationWidth || !CleanText(line)) return false;
+  return r.Preparation.empty() || (!r.Preparation.front().empty() && !r.Preparation.back().empty());
 }
 
 // Splits the input at 0xFF 0x00 0xFF marks into up to `count` parts.
