@@ -8,6 +8,7 @@
 #include "catalogs/amount.h"
 
 #include "interchange/export_format.h"
+#include "interchange/web_export.h"
 
 #include "platform/cp437.h"
 #include "platform/host_names.h"
@@ -114,8 +115,10 @@ ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions um
     Recipe recipe;
     ReadRecipe(files, record, recipe);  // a damaged block gives what can be read
     const double factor = PortionFactor(options.Portions, record.Portions());
-    for (IngredientSlot& slot : recipe.Ingredients) {
-      if (slot.IsHeading()) continue;
+    // A long name goes on in name-only entries below it: the list names the ingredient whole.
+    for (WebIngredient& item : WebIngredients(recipe.Ingredients)) {
+      if (item.Heading) continue;
+      IngredientSlot slot{std::move(item.Amount), std::move(item.Unit), std::move(item.Name), 1};
       slot.Amount = ScaleAmount(slot.Amount, slot.Unit, factor);
       slot.Unit = ConvertUmlauts(slot.Unit, umlauts);
       slot.Name = ConvertUmlauts(slot.Name, umlauts);

@@ -72,6 +72,18 @@ TEST_F(ShoppingListTest, OrderAndLongEntries) {
   EXPECT_EQ(lines[5].substr(12, 5), "Äpfel"_cp);
 }
 
+TEST_F(ShoppingListTest, ANameSpreadOverEntriesIsListedWhole) {
+  // As an import stores a name wider than the field: the words beyond it in a name-only entry below.
+  Add("C", {Slot("2", "", "Chiles, calif.; roast &", 1), Slot("1", "", "Eggs; separated", 2), Slot("", "", "peel", 1),
+            Slot("", "", "Salz", 1)},
+      true);
+  const std::vector<std::string> lines = EntryLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(12, 28), "Chiles, calif.; roast & peel");
+  EXPECT_EQ(lines[1].substr(12, 15), "Eggs; separated");
+  EXPECT_EQ(lines[2].substr(12, 4), "Salz");
+}
+
 TEST(ShoppingListSort, ManyEntriesStayInOrder) {
   std::vector<std::string> entries;
   for (int i = 20000; i > 0; --i) entries.push_back(std::string(12, ' ') + std::to_string(i % 977) + "x" + std::to_string(i));
