@@ -74,13 +74,13 @@ tm send-keys -t t F10
 wait_for "Dateiauswahl"
 tm send-keys -t t Enter
 wait_for "Einkaufsliste"
-wait_match "Chiles, calif.; roast & +Chiles Rellenos de Queso +\(1\)"
+wait_match "Chiles, calif.; roast & peel +Chiles Rellenos de Queso +\(1\)"  # the name whole
 press_esc
 wait_for "$main_screen"
 text=$(iconv -f CP437 -t UTF-8 < "$list")
 grep -qF "  Zutaten für 3 Rezepte." <<< "$text" || fail "footer missing: $text"
 entries=$(grep -cE '\([0-9]+\)'$'\r''?$' <<< "$text")
-[[ $entries == 29 ]] || fail "$entries entry lines instead of 29: $text"
+[[ $entries == 27 ]] || fail "$entries entry lines instead of 27: $text"  # two long names listed whole
 
 quit_and_wait "EXIT=0"
 echo "meal-master end-to-end: ok"
