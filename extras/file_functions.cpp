@@ -57,7 +57,7 @@ void DeleteChosenFile() {
 
 void PrintChosenFile() {
   const std::string path = ChooseExistingFile("Datei zum drucken wählen..."_cp, true);
-  if (!path.empty()) PrintTextFile(path, "");
+  if (!path.empty()) PrintOutsideFile(path);
 }
 
 // The outside editor, without arguments; for a new text in the directory of its program.

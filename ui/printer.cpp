@@ -155,7 +155,9 @@ void PrintTextFile(std::string_view fileName, std::string_view title) {
   PrintTextFile(fileName, title, Config().PageFeed);
 }
 
-void PrintTextFile(std::string_view fileName, std::string_view title, std::string_view pageFeed) {
+namespace {
+
+void PrintFile(std::string_view fileName, std::string_view title, std::string_view pageFeed, TextEncoding encoding) {
   const std::string shown = CutTo(title.empty() ? fileName : title, 40);
   if (!AskYesNo(28 - static_cast<int>(shown.size()) / 2, 19, "Drucken", shown + " ausdrucken")) return;
   if (!WaitPrinterReady()) return;
@@ -164,11 +166,26 @@ void PrintTextFile(std::string_view fileName, std::string_view title, std::strin
     PrintNotice("Datei "_cp + std::string(fileName) + " nicht lesbar"_cp);
     return;
   }
+  // A UTF-8 character takes up to four bytes.
+  const std::size_t bytes = encoding == TextEncoding::Utf8 ? 4 * kPrintLineLength : kPrintLineLength;
   std::string job;
   std::string line;
-  while (reader.ReadLine(line, kPrintLineLength)) job += line + "\r\n";
+  while (reader.ReadLine(line, bytes)) {
+    if (encoding != TextEncoding::Cp437) line = CutTo(DecodeOutsideText(line, encoding).Text, kPrintLineLength);
+    job += line + "\r\n";
+  }
   job += DecodeCodeSequence(pageFeed) + "\r\n";
   SendJob(ConfiguredPrinterTarget(), Config().PrinterPort, shown, job);
+}
+
+}  // namespace
+
+void PrintTextFile(std::string_view fileName, std::string_view title, std::string_view pageFeed) {
+  PrintFile(fileName, title, pageFeed, TextEncoding::Cp437);
+}
+
+void PrintOutsideFile(std::string_view fileName) {
+  PrintFile(fileName, "", Config().PageFeed, FileEncoding(fileName));
 }
 
 }  // namespace tellario

@@ -21,6 +21,9 @@ std::string DecodeCodeSequence(std::string_view sequence);
 void PrintTextFile(std::string_view fileName, std::string_view title);
 // The same with the given page-feed sequence.
 void PrintTextFile(std::string_view fileName, std::string_view title, std::string_view pageFeed);
+// Prints a file from outside in its own letters, as the text viewer shows it:
+// UTF-8 and Latin-1 are recognised and printed in code page 437.
+void PrintOutsideFile(std::string_view fileName);
 // Writes the text into the work file, prints it as PrintTextFile does and
 // removes it. A work file that cannot be written ends the program naming it.
 void PrintText(std::string_view workFile, std::string_view text, std::string_view title);

@@ -76,4 +76,12 @@ void TextLineReader::Seek(std::uint64_t offset) {
   position_ = filled_ = 0;
 }
 
+TextEncoding FileEncoding(std::string_view fileName) {
+  constexpr std::size_t kSample = 64 * 1024;
+  TextLineReader reader(fileName);
+  std::string sample, line;
+  while (sample.size() < kSample && reader.ReadLine(line, kSample)) sample += line + '\n';
+  return RecogniseEncoding(sample);
+}
+
 }  // namespace tellario

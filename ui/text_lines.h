@@ -7,7 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_encoding.h"
+
 namespace tellario {
+
+// The encoding of a file from outside, recognised from its first lines.
+TextEncoding FileEncoding(std::string_view fileName);
 
 class TextLineReader {
  public:

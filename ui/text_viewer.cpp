@@ -39,15 +39,6 @@ void PutRow(int column, int row, std::string_view text, std::uint8_t attribute) 
   while (column <= kScreenColumns) PutCell(column++, row, ' ', attribute);
 }
 
-// The encoding of a file from outside, recognised from its first lines.
-TextEncoding FileEncoding(std::string_view fileName) {
-  constexpr std::size_t kSample = 64 * 1024;
-  TextLineReader reader(fileName);
-  std::string sample, line;
-  while (sample.size() < kSample && reader.ReadLine(line, kSample)) sample += line + '\n';
-  return RecogniseEncoding(sample);
-}
-
 void DrawPage(TextLineReader& reader, const LineIndex& index, long long top, TextEncoding encoding) {
   const std::uint8_t attribute = MakeAttribute(colour::kYellow, colour::kBlue);
   // A UTF-8 character takes up to four bytes.
@@ -132,7 +123,7 @@ void ShowTextFile(std::string_view fileName, std::string_view title, HelpId help
       ShowHelp(helpTopic);
       SetColours(colour::kYellow, colour::kBlue, false);
     } else if (k == key::kF9) {
-      PrintTextFile(fileName, "");
+      PrintOutsideFile(fileName);
     } else {
       const long long moved = ScrolledTop(k, top, count, kPageLines);
       redraw = moved != top;

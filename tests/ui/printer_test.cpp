@@ -123,6 +123,24 @@ TEST_F(PrinterTest, EmptyPageFeedSendsOnlyLineEnd) {
   EXPECT_EQ(dir_.Read("AUSGABE/LPT1.PRN"), "a\r\n\r\n");
 }
 
+// A file from outside goes out in code page 437, whatever it was written in; the program's own stay as they are.
+TEST_F(PrinterTest, OutsideFilesArePrintedInTheirOwnLetters) {
+  Config().PrinterPort = "DRUCK.PRN";
+  Config().PageFeed = "";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Käse\r\n", "Käse"},          // UTF-8
+      {"K\xE4se\r\n", "Käse"},      // Latin-1
+      {"K\x84se\r\n", "Käse"},      // code page 437
+  };
+  for (const auto& [bytes, text] : cases) {
+    dir_.Write("A.TXT", bytes);
+    ::unlink("DRUCK.PRN");
+    Keys({"J"});
+    PrintOutsideFile("A.TXT");
+    EXPECT_EQ(dir_.Read("DRUCK.PRN"), testing::Cp(text) + "\r\n\r\n") << text;
+  }
+}
+
 TEST_F(PrinterTest, PortNamingAFileWritesThatFile) {
   Config().PrinterPort = "DRUCK.PRN";
   dir_.Write("A.TXT", "eins\r\n");
