@@ -14,6 +14,7 @@
 #include "interchange/exchange_importer.h"
 #include "interchange/export_format.h"
 #include "interchange/import_format.h"
+#include "interchange/web_page_import.h"
 #include "interchange/import_run.h"
 #include "interchange/meal_master_import.h"
 #include "platform/console.h"
@@ -410,7 +411,7 @@ int ExportCommand(const Arguments& a, const std::string& executableDir) {
 
 // ---- import ----
 
-// The import formats, as --format names them and the guess finds them; no parser: not yet available.
+// The import formats, as --format names them and the guess finds them.
 struct ImportChoice {
   std::string_view Name;
   GuessedFormat Guess;
@@ -419,7 +420,7 @@ struct ImportChoice {
 constexpr ImportChoice kImportFormats[] = {{"tl", GuessedFormat::kExchange, ExchangeImporter},
                                            {"mm", GuessedFormat::kMealMaster, MealMasterImporter},
                                            {"cc", GuessedFormat::kCompuChef, CompuChefImporter},
-                                           {"web", GuessedFormat::kWebPage, nullptr}};
+                                           {"web", GuessedFormat::kWebPage, WebPageImporter}};
 
 // The first bytes of the file, enough for the guess.
 std::string FileHead(const std::string& path) {
@@ -434,30 +435,21 @@ struct InputFile {
 };
 
 // The parser for the file: the one --format names or the one its first lines
-// show; none for a file in a folder whose format is unknown or not yet available.
+// show; none for a file in a folder whose format is unknown.
 ImportParser ParserOfFile(const Arguments& a, const InputFile& input) {
   const std::string& path = input.Path;
   const auto found = [](auto matches) {
     return std::find_if(std::begin(kImportFormats), std::end(kImportFormats), matches);
   };
-  const ImportChoice* choice = nullptr;
   if (a.Has("--format")) {
     const std::string_view name = Choice(a, "--format", {"tl", "mm", "cc", "web"});
-    choice = found([&](const ImportChoice& c) { return c.Name == name; });
-  } else {
-    const GuessedFormat guess = GuessImportFormat(FileHead(path));
-    const auto it = found([&](const ImportChoice& c) { return c.Guess == guess; });
-    if (it == std::end(kImportFormats)) {
-      if (!input.InFolder) Fail("Format nicht erkannt (--format angeben): " + path);
-      Say("Format nicht erkannt, ausgelassen: " + path);
-      return nullptr;
-    }
-    choice = it;
+    return found([&](const ImportChoice& c) { return c.Name == name; })->Parser;
   }
-  if (choice->Parser != nullptr) return choice->Parser;
-  const std::string notYet = "das Format " + std::string(choice->Name) + " ist noch nicht verfügbar";
-  if (!input.InFolder) Fail(notYet + ": " + path);
-  Say(notYet + ", ausgelassen: " + path);
+  const GuessedFormat guess = GuessImportFormat(FileHead(path));
+  const auto it = found([&](const ImportChoice& c) { return c.Guess == guess; });
+  if (it != std::end(kImportFormats)) return it->Parser;
+  if (!input.InFolder) Fail("Format nicht erkannt (--format angeben): " + path);
+  Say("Format nicht erkannt, ausgelassen: " + path);
   return nullptr;
 }
 

@@ -117,6 +117,15 @@ run export --format web --marked --output "$work/marked.html"
 expect 0 "1 Rezept exportiert"
 grep -qF "$(index_titles | sed -n 3p)" "$work/marked.html" || fail "the web export lacks the marked recipe"
 cp "$work/index.bak" "$ind"
+# The page is read back: its format guessed from the opening tag, or named.
+run import "$work/marked.html"
+expect 0
+grep -qF "0 Rezepte importiert, 1 Duplikat übersprungen" "$out" || fail "web import: $(cat "$out")"
+run import --format web --duplicates add "$work/marked.html"
+expect 0
+grep -qF "1 Rezept importiert" "$out" || fail "web import add: $(cat "$out")"
+[[ $(index_titles | tail -1) == "$(index_titles | sed -n 3p)" ]] || fail "the page's recipe is not the marked one"
+cp "$work/index.bak" "$ind"
 run export --format mm --output "$data/X.MM"
 expect 2 "Datei des Programms"
 [[ ! -e $data/X.MM ]] || fail "an export into DATEN was written"
