@@ -39,9 +39,9 @@ std::string_view TitleOf(std::string_view line) {
 
 class CompuChefReader : ImportReader {
  public:
-  CompuChefReader(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
+  CompuChefReader(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                   std::vector<ImportProblem>& problems)
-      : ImportReader(text, umlauts, deliver, problems) {}
+      : ImportReader(in, umlauts, deliver, problems) {}
 
   void Run() {
     bool pending = in_.Next(line_);
@@ -130,9 +130,9 @@ class CompuChefReader : ImportReader {
 
 bool IsCompuChefStartLine(std::string_view line) { return IsStartLine(line); }
 
-void CompuChefImporter(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
+void CompuChefImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                        std::vector<ImportProblem>& problems) {
-  CompuChefReader(text, umlauts, deliver, problems).Run();
+  CompuChefReader(in, umlauts, deliver, problems).Run();
 }
 
 }  // namespace tellario

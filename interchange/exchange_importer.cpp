@@ -41,8 +41,8 @@ std::vector<std::string> CategoryNames(std::string_view line) {
 
 class Reader {
  public:
-  Reader(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver, std::vector<ImportProblem>& problems)
-      : lines_(text), umlauts_(umlauts), deliver_(deliver), problems_(problems) {}
+  Reader(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver, std::vector<ImportProblem>& problems)
+      : lines_(in), umlauts_(umlauts), deliver_(deliver), problems_(problems) {}
 
   void Run() {
     std::string line;
@@ -186,7 +186,7 @@ class Reader {
 
   std::string Convert(std::string_view text) const { return ConvertUmlauts(text, umlauts_); }
 
-  ImportLines lines_;
+  ImportLines& lines_;
   UmlautOptions umlauts_;
   const RecipeSink& deliver_;
   std::vector<ImportProblem>& problems_;
@@ -202,9 +202,9 @@ bool IsExchangeStartLine(std::string_view line) {
   return StartsWith(line, "ZZZZZ") || ContainsUpper(line, "\"TELLARIO\"");
 }
 
-void ExchangeImporter(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
+void ExchangeImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                       std::vector<ImportProblem>& problems) {
-  Reader(text, umlauts, deliver, problems).Run();
+  Reader(in, umlauts, deliver, problems).Run();
 }
 
 }  // namespace tellario

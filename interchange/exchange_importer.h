@@ -11,7 +11,7 @@ namespace tellario {
 // The line a recipe of the format starts with.
 bool IsExchangeStartLine(std::string_view line);
 
-void ExchangeImporter(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
+void ExchangeImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                       std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

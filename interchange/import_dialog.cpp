@@ -1,5 +1,6 @@
 // The import command: format list, file, settings, and the run with its
 // window, counters, duplicate question and report.
+#include <cstdio>
 #include <filesystem>
 
 #include "interchange/compu_chef_import.h"
@@ -11,7 +12,6 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
-#include "platform/text_encoding.h"
 #include "store/recipe_base.h"
 #include "ui/config.h"
 #include "ui/file_dialog.h"
@@ -80,11 +80,20 @@ void OpenRunWindow(std::string_view inputFile, bool mealMaster) {
   WriteAt(4, 15, "       Titel: ");
 }
 
+// True when the file opens and its first byte reads (a directory does not).
+bool Readable(std::string_view path) {
+  std::FILE* f = std::fopen(ResolvePath(path).c_str(), "rb");
+  if (f == nullptr) return false;
+  std::fgetc(f);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
 // Writes the report into AUSGABE and offers to show it when there is something to read.
-void OfferReport(std::string_view inputFile, const DecodedText& decoded, const ImportCounters& counters,
-                 const std::vector<ImportProblem>& problems) {
-  if (!ReplaceFile(ReportPath(), ImportReport(inputFile, decoded, counters, problems))) return;
-  const long notes = static_cast<long>(problems.size()) + (decoded.Unmapped > 0 ? 1 : 0);
+void OfferReport(const ImportFile& input) {
+  if (!ReplaceFile(ReportPath(), ImportReport({input}))) return;
+  const long notes = ReportNotes(input);
   if (notes == 0) return;
   if (!AskYesNo(21, 21, "Frage", std::to_string(notes) + (notes == 1 ? " Hinweis" : " Hinweise") + " im Importbericht. Ansehen"))
     return;
@@ -135,26 +144,24 @@ bool ImportSettings(std::string_view inputFile) {
 }
 
 void ImportRun(std::string_view inputFile, ImportParser parser, bool mealMaster) {
-  std::string bytes;
-  if (!ReadWholeFile(inputFile, bytes)) {
+  if (!Readable(inputFile)) {
     ShowMessage(13, 20, "Fehler", "Datei konnte nicht gelesen werden !  Drücke <ESC>"_cp, NoticeWait::kEsc);
     return;
   }
-  const DecodedText decoded = DecodeOutsideText(bytes);
-  bytes = {};
   ClearHotkeyBar();
   SetHotkey(1, 0, "", "Dupe-Check Initialisierung...");
   DrawHotkeyBar();
   PresentScreen();
   OpenRunWindow(inputFile, mealMaster);
   RunWindow window;
-  std::vector<ImportProblem> problems;
   const RecipeFiles files = CurrentRecipeFiles();
-  const ImportCounters counters = ImportRecipes(decoded.Text, parser, UmlautOptionsOf(Config().ImportOptions), files,
-                                                ChecksumPath(), window, problems);
+  ImportFile input;
+  input.Path = inputFile;
+  input.Parser = parser;
+  RecipeImport(files, ChecksumPath()).ImportOutsideFile(input, UmlautOptionsOf(Config().ImportOptions), window);
   if (RecipeCount(files.IndexFile) == 0) DeleteRecipeFiles(files);
-  ShowOutcome(counters);
-  OfferReport(inputFile, decoded, counters, problems);
+  ShowOutcome(input.Counters);
+  OfferReport(input);
   if (AskYesNo(21, 21, "Frage", mealMaster ? "Importierte Datei löschen"_cp.str() : "Importierte Datei löschen "_cp.str()))
     DeleteFile(inputFile);
 }

@@ -35,8 +35,10 @@ struct ImportedRecipe {
 // Takes one recipe; false asks the parser to stop (Esc).
 using RecipeSink = std::function<bool(ImportedRecipe&&)>;
 
-// Reads the whole decoded (code page 437) input and delivers its recipes in order.
-using ImportParser = void (*)(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
+class ImportLines;  // the decoded (code page 437) input, line by line
+
+// Reads the input to its end and delivers its recipes in order.
+using ImportParser = void (*)(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                               std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

@@ -1,6 +1,7 @@
 #include "interchange/import_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <execution>
 #include <filesystem>
 
@@ -107,13 +108,60 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
   FitPreparation(r.Preparation, from.Preparation, fit);
 }
 
+namespace {
+
+constexpr std::size_t kPieceSize = 1 << 20;
+
+// An outside file read in pieces of about kPieceSize bytes, each cut where
+// PieceCut allows, so that each can be recognised and decoded on its own.
+class FilePieces {
+ public:
+  explicit FilePieces(const std::string& path) : file_(std::fopen(ResolvePath(path).c_str(), "rb")) {}
+  ~FilePieces() {
+    if (file_) std::fclose(file_);
+  }
+  FilePieces(const FilePieces&) = delete;
+  FilePieces& operator=(const FilePieces&) = delete;
+
+  // False when the file could not be opened or a read failed.
+  bool Good() const { return file_ != nullptr && !failed_; }
+  // The next piece; false at the end of the file.
+  bool Next(std::string& piece) {
+    piece.swap(rest_);
+    rest_.clear();
+    if (!file_) return false;
+    for (;;) {
+      const std::size_t before = piece.size();
+      piece.resize(before + kPieceSize);
+      const std::size_t n = std::fread(piece.data() + before, 1, kPieceSize, file_);
+      piece.resize(before + n);
+      if (n == 0) {
+        failed_ = failed_ || std::ferror(file_) != 0;
+        return !piece.empty();
+      }
+      if (const std::size_t cut = PieceCut(piece); cut > 0) {
+        rest_.assign(piece, cut);
+        piece.resize(cut);
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::FILE* file_;
+  bool failed_ = false;
+  std::string rest_;  // read beyond the last cut
+};
+
+}  // namespace
+
 RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFile) : appender_(files) {
   check_.Build(files.IndexFile, checksumFile);
 }
 
-ImportCounters RecipeImport::Import(std::string_view text, ImportParser parser, UmlautOptions umlauts,
+ImportCounters RecipeImport::Import(ImportLines& in, ImportParser parser, UmlautOptions umlauts,
                                     ImportScreen& screen, std::vector<ImportProblem>& problems) {
-  return Import([&](const RecipeSink& deliver, std::vector<ImportProblem>& found) { parser(text, umlauts, deliver, found); },
+  return Import([&](const RecipeSink& deliver, std::vector<ImportProblem>& found) { parser(in, umlauts, deliver, found); },
                 screen, problems);
 }
 
@@ -158,11 +206,38 @@ ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, 
   return counters;
 }
 
+bool RecipeImport::ImportOutsideFile(ImportFile& input, UmlautOptions umlauts, ImportScreen& screen) {
+  // The encoding is recognised from the whole file first, as if it were read whole.
+  EncodingRecogniser recogniser;
+  std::string piece;
+  {
+    FilePieces pieces(input.Path);
+    while (pieces.Next(piece)) recogniser.Add(piece);
+    input.Read = pieces.Good();
+  }
+  if (!input.Read) return false;
+  input.Encoding = recogniser.Result();
+  // A page is converted field by field; the characters it lacks are counted per recipe.
+  const bool fileBytes = ReadsFileBytes(input.Parser);
+  if (fileBytes) input.Encoding = input.Encoding == TextEncoding::Latin1 ? TextEncoding::Latin1 : TextEncoding::Utf8;
+  OutsideTextDecoder decoder(fileBytes ? TextEncoding::Cp437 : input.Encoding);
+  FilePieces pieces(input.Path);
+  ImportLines in([&](std::string& out) {
+    if (!pieces.Next(piece)) return false;
+    decoder.Decode(piece, out);
+    return true;
+  });
+  input.Counters = Import(in, input.Parser, umlauts, screen, input.Problems);
+  input.Unmapped = decoder.Unmapped();
+  return true;
+}
+
 ImportCounters ImportRecipes(std::string_view text, ImportParser parser, UmlautOptions umlauts,
                              const RecipeFiles& files, std::string_view checksumFile, ImportScreen& screen,
                              std::vector<ImportProblem>& problems) {
   RecipeImport run(files, checksumFile);
-  return run.Import(text, parser, umlauts, screen, problems);
+  ImportLines in(text);
+  return run.Import(in, parser, umlauts, screen, problems);
 }
 
 bool ReadsFileBytes(ImportParser parser) { return parser == WebPageImporter; }
@@ -200,7 +275,8 @@ ReadAhead ReadFileAhead(ImportFile& input, UmlautOptions umlauts) {
   // A page is converted field by field; the characters it lacks are counted per recipe.
   if (RecogniseEncoding(bytes) == TextEncoding::Latin1) ahead.encoding = TextEncoding::Latin1;
   std::vector<ImportProblem> problems;
-  input.Parser(bytes, umlauts, [&](ImportedRecipe&& recipe) {
+  ImportLines in(bytes);
+  input.Parser(in, umlauts, [&](ImportedRecipe&& recipe) {
     ahead.steps.push_back({std::move(problems), std::move(recipe), true});
     problems.clear();
     return true;
@@ -247,15 +323,7 @@ void ImportFiles(std::vector<ImportFile>& inputs, UmlautOptions umlauts, const R
             screen, input.Problems);
       read = {};
     } else {
-      std::string bytes;
-      input.Read = ReadWholeFile(input.Path, bytes);
-      if (input.Read) {
-        DecodedText decoded = DecodeOutsideText(bytes);
-        bytes = {};
-        input.Encoding = decoded.Encoding;
-        input.Unmapped = decoded.Unmapped;
-        input.Counters = run.Import(decoded.Text, input.Parser, umlauts, screen, input.Problems);
-      }
+      run.ImportOutsideFile(input, umlauts, screen);
     }
     done(input);
     if (run.Stopped()) break;

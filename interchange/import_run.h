@@ -39,35 +39,6 @@ class ImportScreen {
 // every change is named in problems with the recipe's input line.
 void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems);
 
-// One import into one database, over one or several texts: the duplicate
-// check is built once and knows every recipe taken since, whichever text
-// brought it, and the answers "always" hold for the whole run.
-class RecipeImport {
- public:
-  // Builds the checksum file from the index.
-  RecipeImport(const RecipeFiles& files, std::string_view checksumFile);
-  // Parses the (code page 437) text and appends every recipe taken to the
-  // files, each recipe's blocks before its record; the checksum file is
-  // extended by every recipe taken.
-  ImportCounters Import(std::string_view text, ImportParser parser, UmlautOptions umlauts, ImportScreen& screen,
-                        std::vector<ImportProblem>& problems);
-  // The same for a source that delivers recipes and problems as a parser does.
-  using Source = std::function<void(const RecipeSink& deliver, std::vector<ImportProblem>& problems)>;
-  ImportCounters Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems);
-  // True once the screen asked to stop.
-  bool Stopped() const { return stopped_; }
-
- private:
-  DuplicateCheck check_;
-  RecipeAppender appender_;
-  bool checkDuplicates_ = true, dropAllDuplicates_ = false, stopped_ = false;
-};
-
-// A whole run on one text.
-ImportCounters ImportRecipes(std::string_view text, ImportParser parser, UmlautOptions umlauts,
-                             const RecipeFiles& files, std::string_view checksumFile, ImportScreen& screen,
-                             std::vector<ImportProblem>& problems);
-
 // One input file of a run with several, and what came of it.
 struct ImportFile {
   std::string Path;  // host name
@@ -85,6 +56,39 @@ bool ReadsFileBytes(ImportParser parser);
 // The path itself when it is no directory; else every regular file in it and
 // its sub-directories, sorted by path.
 std::vector<std::string> FilesBelow(const std::string& path);
+
+// One import into one database, over one or several texts: the duplicate
+// check is built once and knows every recipe taken since, whichever text
+// brought it, and the answers "always" hold for the whole run.
+class RecipeImport {
+ public:
+  // Builds the checksum file from the index.
+  RecipeImport(const RecipeFiles& files, std::string_view checksumFile);
+  // Parses the input and appends every recipe taken to the files, each
+  // recipe's blocks before its record; the checksum file is extended by
+  // every recipe taken.
+  ImportCounters Import(ImportLines& in, ImportParser parser, UmlautOptions umlauts, ImportScreen& screen,
+                        std::vector<ImportProblem>& problems);
+  // The same for one outside file, read, recognised and decoded in pieces:
+  // what the run holds of it does not grow with its size. False (nothing
+  // imported) when it cannot be read.
+  bool ImportOutsideFile(ImportFile& input, UmlautOptions umlauts, ImportScreen& screen);
+  // The same for a source that delivers recipes and problems as a parser does.
+  using Source = std::function<void(const RecipeSink& deliver, std::vector<ImportProblem>& problems)>;
+  ImportCounters Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems);
+  // True once the screen asked to stop.
+  bool Stopped() const { return stopped_; }
+
+ private:
+  DuplicateCheck check_;
+  RecipeAppender appender_;
+  bool checkDuplicates_ = true, dropAllDuplicates_ = false, stopped_ = false;
+};
+
+// A whole run on one (code page 437) text.
+ImportCounters ImportRecipes(std::string_view text, ImportParser parser, UmlautOptions umlauts,
+                             const RecipeFiles& files, std::string_view checksumFile, ImportScreen& screen,
+                             std::vector<ImportProblem>& problems);
 
 // Reads, decodes and imports the files in order in one run; a file that
 // cannot be read is left with Read false. done is told as each file ends;

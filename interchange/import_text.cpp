@@ -33,16 +33,42 @@ std::size_t BreakAt(std::string_view text, std::size_t width) {
 
 }  // namespace
 
+std::size_t ImportLines::LineEnd() {
+  std::size_t from = offset_;
+  for (;;) {
+    // A plain loop: find_first_of calls memchr on the set once for every byte, and a
+    // search for LF alone would run to the end of a file with CR line ends every time.
+    const auto at = std::find_if(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.end(),
+                                 [](char c) { return c == '\n' || c == '\r'; });
+    const std::size_t end = static_cast<std::size_t>(at - text_.begin());
+    // A CR as the last byte held may be the first half of CR LF.
+    if (!more_ || ended_ || (end < text_.size() && (text_[end] == '\n' || end + 1 < text_.size()))) return end;
+    const std::size_t drop = held_ ? 0 : offset_;
+    pieces_.erase(0, drop);
+    base_ += drop;
+    offset_ -= drop;
+    from = end - drop;
+    ended_ = !more_(pieces_);
+    text_ = pieces_;
+  }
+}
+
+std::string_view ImportLines::Rest() {
+  while (more_ && !ended_) {
+    ended_ = !more_(pieces_);
+    text_ = pieces_;
+  }
+  const std::string_view rest = text_.substr(std::min(offset_, text_.size()));
+  offset_ = text_.size();
+  return rest;
+}
+
 bool ImportLines::Next(std::string& line) {
   line.clear();
   control_ = false;
+  const std::size_t end = LineEnd();
   if (offset_ >= text_.size()) return false;
   ++number_;
-  // A plain loop: find_first_of calls memchr on the set once for every byte, and a
-  // search for LF alone would run to the end of a file with CR line ends every time.
-  const auto at = std::find_if(text_.begin() + static_cast<std::ptrdiff_t>(offset_), text_.end(),
-                               [](char c) { return c == '\n' || c == '\r'; });
-  const std::size_t end = static_cast<std::size_t>(at - text_.begin());
   const std::string_view raw = text_.substr(offset_, end - offset_);
   offset_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   const bool plain = std::none_of(raw.begin(), raw.end(), [](char c) {

@@ -3,6 +3,7 @@
 // for everything cut or guessed.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,12 @@ namespace tellario {
 // trailing blanks are removed.
 class ImportLines {
  public:
+  // Appends the next piece of the decoded input to its argument; false at the end.
+  using More = std::function<bool(std::string&)>;
+  // The whole input at once.
   explicit ImportLines(std::string_view text) : text_(text) {}
+  // The input piece by piece: only the pieces not yet read through are held.
+  explicit ImportLines(More more) : more_(std::move(more)) {}
   // The next line; false at the end of the input.
   bool Next(std::string& line);
   // The number (from 1) of the line last read.
@@ -33,18 +39,34 @@ class ImportLines {
     tabColumns_[0] = first;
     tabColumns_[1] = second;
   }
+  // The rest of the input whole, for a parser that reads a page as one.
+  std::string_view Rest();
 
+  // A place to come back to: the input from there on is held until the Seek.
   struct Position {
-    std::size_t offset;
+    std::size_t offset;  // from the start of the input
     long number;
   };
-  Position Tell() const { return {offset_, number_}; }
+  Position Tell() {
+    held_ = true;
+    return {base_ + offset_, number_};
+  }
   void Seek(Position p) {
-    offset_ = p.offset;
+    offset_ = p.offset - base_;
     number_ = p.number;
+    held_ = false;
   }
 
  private:
+  // Where the line from offset_ ends (at its CR or LF, or at the end of the
+  // input), with the pieces it needs read in.
+  std::size_t LineEnd();
+
+  More more_;
+  bool ended_ = false;   // more_ said the input ended
+  bool held_ = false;    // a Position was told and not yet gone back to
+  std::string pieces_;   // what more_ gave and is not read through
+  std::size_t base_ = 0;  // where pieces_ starts in the input
   std::string_view text_;
   std::size_t offset_ = 0;
   long number_ = 0;
@@ -56,11 +78,10 @@ class ImportLines {
 // options, and where the recipes and the problems go.
 class ImportReader {
  protected:
-  ImportReader(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
-               std::vector<ImportProblem>& problems)
-      : in_(text), umlauts_(umlauts), deliver_(deliver), problems_(problems) {}
+  ImportReader(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver, std::vector<ImportProblem>& problems)
+      : in_(in), umlauts_(umlauts), deliver_(deliver), problems_(problems) {}
 
-  ImportLines in_;
+  ImportLines& in_;
   UmlautOptions umlauts_;
   const RecipeSink& deliver_;
   std::vector<ImportProblem>& problems_;

@@ -214,9 +214,9 @@ bool FitsColumns(std::string_view line, std::size_t shift, Layout layout) {
 
 class MealMasterReader : ImportReader {
  public:
-  MealMasterReader(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
+  MealMasterReader(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                    std::vector<ImportProblem>& problems)
-      : ImportReader(text, umlauts, deliver, problems) {}
+      : ImportReader(in, umlauts, deliver, problems) {}
 
   void Run() {
     bool pending = in_.Next(line_);
@@ -412,9 +412,9 @@ class MealMasterReader : ImportReader {
 
 bool IsMealMasterHeader(std::string_view line) { return IsMarkerLine(line) && NamesProgram(line); }
 
-void MealMasterImporter(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
+void MealMasterImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                         std::vector<ImportProblem>& problems) {
-  MealMasterReader(text, umlauts, deliver, problems).Run();
+  MealMasterReader(in, umlauts, deliver, problems).Run();
 }
 
 }  // namespace tellario

@@ -13,7 +13,7 @@ namespace tellario {
 // A recipe's header line: a frame line naming the program that wrote it.
 bool IsMealMasterHeader(std::string_view line);
 
-void MealMasterImporter(std::string_view text, UmlautOptions umlauts, const RecipeSink& deliver,
+void MealMasterImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                         std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

@@ -784,9 +784,9 @@ WebImportTables CurrentWebImportTables() {
   return tables;
 }
 
-void WebPageImporter(std::string_view bytes, UmlautOptions umlauts, const RecipeSink& deliver,
+void WebPageImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                      std::vector<ImportProblem>& problems) {
-  ReadWebPage(bytes, CurrentWebImportTables(), umlauts, deliver, problems);
+  ReadWebPage(in.Rest(), CurrentWebImportTables(), umlauts, deliver, problems);
 }
 
 }  // namespace tellario

@@ -34,7 +34,7 @@ WebImportTables CurrentWebImportTables();
 
 // The parser of the import format list: ReadWebPage on the undecoded file
 // bytes with the current tables.
-void WebPageImporter(std::string_view bytes, UmlautOptions umlauts, const RecipeSink& deliver,
+void WebPageImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                      std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

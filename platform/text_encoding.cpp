@@ -24,7 +24,10 @@ char32_t Windows1252ToUnicode(unsigned char b) {
 constexpr std::string_view kCp437German = "\x84\x94\x81\x8E\x99\x9A\xE1";
 constexpr std::string_view kLatin1German = "\xE4\xF6\xFC\xC4\xD6\xDC\xDF";
 
-bool ValidUtf8WithHighBytes(std::string_view bytes) {
+
+enum class Utf8Check { kAsciiOnly, kValid, kBroken };
+
+Utf8Check CheckUtf8(std::string_view bytes) {
   bool high = false;
   for (std::size_t pos = 0; pos < bytes.size();) {
     if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
@@ -35,10 +38,10 @@ bool ValidUtf8WithHighBytes(std::string_view bytes) {
     const std::size_t start = pos;
     const char32_t cp = DecodeUtf8(bytes, pos);
     // DecodeUtf8 gives U+FFFD for a broken sequence; a real U+FFFD takes three bytes.
-    if (cp == 0xFFFD && pos - start != 3) return false;
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (cp == 0xFFFD && pos - start != 3) return Utf8Check::kBroken;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Utf8Check::kBroken;
   }
-  return high;
+  return high ? Utf8Check::kValid : Utf8Check::kAsciiOnly;
 }
 
 // Code page 437 bytes by code point, for a binary search.
@@ -105,23 +108,66 @@ void AppendCp437(char32_t cp, std::string& out, long& unmapped) {
 
 }  // namespace
 
-TextEncoding RecogniseEncoding(std::string_view bytes) {
-  if (ValidUtf8WithHighBytes(bytes)) return TextEncoding::Utf8;
+void EncodingRecogniser::Add(std::string_view bytes) {
+  if (utf8Valid_) {
+    const Utf8Check check = CheckUtf8(bytes);
+    utf8Valid_ = check != Utf8Check::kBroken;
+    high_ = high_ || check == Utf8Check::kValid;
+  }
+  if (notWindows1252_) return;
   // Bytes Windows-1252 leaves undefined; in code page 437 they are letters (0x81 is ü).
   constexpr std::string_view kNotWindows1252 = "\x81\x8D\x8F\x90\x9D";
   const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-  long cp437 = 0, latin1 = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (static_cast<unsigned char>(c) < 0x80) continue;
-    if (kNotWindows1252.find(c) != std::string_view::npos) return TextEncoding::Cp437;
+    if (kNotWindows1252.find(c) != std::string_view::npos) {
+      notWindows1252_ = true;
+      return;
+    }
     // A German letter stands beside other letters; the same bytes in runs of
     // their own are code page 437 frame lines (0xC4 is both "─" and Latin-1 "Ä").
     if (!(i > 0 && letter(bytes[i - 1])) && !(i + 1 < bytes.size() && letter(bytes[i + 1]))) continue;
-    if (kCp437German.find(c) != std::string_view::npos) ++cp437;
-    if (kLatin1German.find(c) != std::string_view::npos) ++latin1;
+    if (kCp437German.find(c) != std::string_view::npos) ++cp437_;
+    if (kLatin1German.find(c) != std::string_view::npos) ++latin1_;
   }
-  return latin1 > cp437 ? TextEncoding::Latin1 : TextEncoding::Cp437;
+}
+
+TextEncoding EncodingRecogniser::Result() const {
+  if (utf8Valid_ && high_) return TextEncoding::Utf8;
+  if (notWindows1252_) return TextEncoding::Cp437;
+  return latin1_ > cp437_ ? TextEncoding::Latin1 : TextEncoding::Cp437;
+}
+
+TextEncoding RecogniseEncoding(std::string_view bytes) {
+  EncodingRecogniser recogniser;
+  recogniser.Add(bytes);
+  return recogniser.Result();
+}
+
+std::size_t PieceCut(std::string_view bytes) {
+  for (std::size_t at = bytes.size(); at >= 2; --at)
+    if (static_cast<unsigned char>(bytes[at - 1]) < 0x80 && static_cast<unsigned char>(bytes[at - 2]) < 0x80)
+      return at - 1;
+  return 0;
+}
+
+void OutsideTextDecoder::Decode(std::string_view bytes, std::string& out) {
+  out.reserve(out.size() + bytes.size());
+  switch (encoding_) {
+    case TextEncoding::Cp437:
+      out += bytes;
+      break;
+    case TextEncoding::Utf8: {
+      std::size_t pos = first_ && bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+      while (pos < bytes.size()) AppendCp437(DecodeUtf8(bytes, pos), out, unmapped_);
+      break;
+    }
+    case TextEncoding::Latin1:
+      for (const char c : bytes) AppendCp437(Windows1252ToUnicode(static_cast<unsigned char>(c)), out, unmapped_);
+      break;
+  }
+  first_ = false;
 }
 
 DecodedText DecodeOutsideText(std::string_view bytes) { return DecodeOutsideText(bytes, RecogniseEncoding(bytes)); }
@@ -129,21 +175,9 @@ DecodedText DecodeOutsideText(std::string_view bytes) { return DecodeOutsideText
 DecodedText DecodeOutsideText(std::string_view bytes, TextEncoding encoding) {
   DecodedText result;
   result.Encoding = encoding;
-  std::string& out = result.Text;
-  out.reserve(bytes.size());
-  switch (result.Encoding) {
-    case TextEncoding::Cp437:
-      out.assign(bytes);
-      break;
-    case TextEncoding::Utf8: {
-      std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-      while (pos < bytes.size()) AppendCp437(DecodeUtf8(bytes, pos), out, result.Unmapped);
-      break;
-    }
-    case TextEncoding::Latin1:
-      for (const char c : bytes) AppendCp437(Windows1252ToUnicode(static_cast<unsigned char>(c)), out, result.Unmapped);
-      break;
-  }
+  OutsideTextDecoder decoder(encoding);
+  decoder.Decode(bytes, result.Text);
+  result.Unmapped = decoder.Unmapped();
   return result;
 }
 

@@ -21,6 +21,35 @@ struct DecodedText {
 // two spellings of the German letters they hold beside an ASCII letter (code
 // page 437 on a tie).
 TextEncoding RecogniseEncoding(std::string_view bytes);
+
+// A long file recognised and decoded in pieces: each piece but the last
+// ends where PieceCut says, between two ASCII bytes, so that no character
+// and no letter beside a German letter is split off.
+// Where bytes may be cut (the end of the first piece), 0 when nowhere.
+std::size_t PieceCut(std::string_view bytes);
+// Recognises as RecogniseEncoding does the pieces added so far as a whole.
+class EncodingRecogniser {
+ public:
+  void Add(std::string_view piece);
+  TextEncoding Result() const;
+
+ private:
+  bool utf8Valid_ = true, high_ = false, notWindows1252_ = false;
+  long cp437_ = 0, latin1_ = 0;
+};
+// Decodes pieces as DecodeOutsideText decodes them as a whole.
+class OutsideTextDecoder {
+ public:
+  explicit OutsideTextDecoder(TextEncoding encoding) : encoding_(encoding) {}
+  // Appends the piece in code page 437 to out.
+  void Decode(std::string_view piece, std::string& out);
+  long Unmapped() const { return unmapped_; }
+
+ private:
+  TextEncoding encoding_;
+  bool first_ = true;  // a byte order mark is dropped from the first piece only
+  long unmapped_ = 0;
+};
 // The bytes in code page 437 (a UTF-8 byte order mark is dropped).
 DecodedText DecodeOutsideText(std::string_view bytes);
 // The same for bytes whose encoding is known (a part of a file recognised whole).

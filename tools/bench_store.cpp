@@ -417,14 +417,31 @@ class TakeAll : public ImportScreen {
   bool KeepGoing() override { return true; }
 };
 
-// Imports the text with the parser into the database files; seconds and the counters.
-double TimeImport(const std::string& text, ImportParser parser, const RecipeFiles& files, const std::string& dir,
-                  ImportCounters& counters) {
+// Imports the file with the parser into the database files, as the dialog
+// does (read, decoded and parsed in pieces); seconds, the counters and the
+// peak memory of the run.
+double TimeImport(const std::string& file, ImportParser parser, const RecipeFiles& files, const std::string& dir,
+                  ImportCounters& counters, double* peak = nullptr) {
   TakeAll screen;
-  std::vector<ImportProblem> problems;
+  std::vector<ImportFile> inputs(1);
+  inputs[0].Path = file;
+  inputs[0].Parser = parser;
+  ResetPeakMemory();
   const auto start = Clock::now();
-  counters = ImportRecipes(text, parser, {}, files, dir + "CRC.DAT", screen, problems);
-  return Seconds(start);
+  ImportFiles(inputs, {}, files, dir + "CRC.DAT", screen, [](const ImportFile&) {});
+  const double seconds = Seconds(start);
+  if (peak) *peak = PeakMegabytes();
+  counters = inputs[0].Counters;
+  return seconds;
+}
+
+// cp of the file, then sync of the copy: the bytes an import reads and about
+// as many written, made durable.
+double CopyAndSync(const std::string& file, const std::string& dir) {
+  return Median([&] {
+    RunTool({"cp", file, dir + "copied"});
+    RunTool({"sync", dir + "copied"});
+  }, 3);
 }
 
 // The exchange export beside cp of the database, its import into an empty
@@ -444,28 +461,27 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
                 std::to_string(FileSize(exportFile) >> 20) + " MB)",
             exported, "cp of the three files", copy);
 
-  std::string text;
-  ReadWholeFile(exportFile, text);
   const RecipeFiles empty = DatabaseFiles(dir + "copy/", "LEER");
   ImportCounters counters;
+  double peak = 0;
   const double imported = Median(
       [&] {
         DeleteRecipeFiles(empty);
-        TimeImport(text, ExchangeImporter, empty, dir, counters);
+        TimeImport(exportFile, ExchangeImporter, empty, dir, counters, &peak);
       },
       3);
-  PrintPair("exchange import into an empty database (" + std::to_string(counters.Imported) + ")", imported,
-            "the exchange export", exported);
+  const std::string operation = "exchange import into an empty database (" + std::to_string(counters.Imported) + ")";
+  PrintPair(operation, imported, "the exchange export", exported, peak);
+  PrintPair(operation, imported, "cp, then sync of the file", CopyAndSync(exportFile, dir));
 
   const long small = std::min(count, 10000L);
   const RecipeFiles source = DatabaseFiles(dir + "copy/", "ZEHNTSD");
   Fill(source, small, 815);
   const std::string smallFile = dir + "ZEHNTSD.TL";
   WriteExportFile(source, false, ExportFormat::kExchange, {}, smallFile);
-  ReadWholeFile(smallFile, text);
   const double intoEmpty = Median([&] {
     DeleteRecipeFiles(empty);
-    TimeImport(text, ExchangeImporter, empty, dir, counters);
+    TimeImport(smallFile, ExchangeImporter, empty, dir, counters);
   });
   const RecipeFiles full = DatabaseFiles(dir + "copy/", "REZEPTE");
   // Each run starts from a fresh copy of the database; only the import is timed.
@@ -473,7 +489,7 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
   for (int i = 0; i < kRuns; ++i) {
     RunTool({"cp", ResolvePath(files.IndexFile), ResolvePath(files.RecipeTextFile), ResolvePath(files.IngredientFile),
              dir + "copy/"});
-    runs.push_back(TimeImport(text, ExchangeImporter, full, dir, counters));
+    runs.push_back(TimeImport(smallFile, ExchangeImporter, full, dir, counters));
   }
   std::sort(runs.begin(), runs.end());
   const double intoFull = runs[runs.size() / 2];
@@ -490,24 +506,25 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
 // recipe beside the exchange import of its exchange export, each into an
 // empty database.
 void BenchMealMasterImport(const RecipeFiles& files, const std::string& dir) {
-  std::string mealMaster, exchange;
-  WriteExportFile(files, false, ExportFormat::kMealMaster, {}, dir + "EXPORT.MM");
-  WriteExportFile(files, false, ExportFormat::kExchange, {}, dir + "EXPORT.TL");
-  ReadWholeFile(dir + "EXPORT.MM", mealMaster);
-  ReadWholeFile(dir + "EXPORT.TL", exchange);
+  const std::string mealMaster = dir + "EXPORT.MM", exchange = dir + "EXPORT.TL";
+  WriteExportFile(files, false, ExportFormat::kMealMaster, {}, mealMaster);
+  WriteExportFile(files, false, ExportFormat::kExchange, {}, exchange);
   const RecipeFiles empty = DatabaseFiles(dir, "LEER");
   ImportCounters counters;
   DeleteRecipeFiles(empty);
   const double exchangeSeconds = TimeImport(exchange, ExchangeImporter, empty, dir, counters);
   DeleteRecipeFiles(empty);
-  const double mealMasterSeconds = TimeImport(mealMaster, MealMasterImporter, empty, dir, counters);
-  PrintPair("Meal-Master import (" + std::to_string(counters.Imported) + " recipes, " +
-                std::to_string(mealMaster.size() >> 20) + " MB)",
-            mealMasterSeconds, "exchange import of the same recipes", exchangeSeconds);
+  double peak = 0;
+  const double mealMasterSeconds = TimeImport(mealMaster, MealMasterImporter, empty, dir, counters, &peak);
+  const std::string operation = "Meal-Master import (" + std::to_string(counters.Imported) + " recipes, " +
+                                std::to_string(FileSize(mealMaster) >> 20) + " MB)";
+  PrintPair(operation, mealMasterSeconds, "exchange import of the same recipes", exchangeSeconds, peak);
+  PrintPair(operation, mealMasterSeconds, "cp, then sync of the file", CopyAndSync(mealMaster, dir));
   DeleteRecipeFiles(empty);
-  DeleteFile(dir + "EXPORT.MM");
-  DeleteFile(dir + "EXPORT.TL");
+  DeleteFile(mealMaster);
+  DeleteFile(exchange);
   DeleteFile(dir + "CRC.DAT");
+  DeleteFile(dir + "copied");
 }
 
 // Answers every duplicate with "always drop", as the import command's default does.

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string line; in.Next(line);) ++lines;
   for (ImportParser parser : {MealMasterImporter, CompuChefImporter}) {
     std::vector<ImportProblem> problems;
-    parser(text, umlauts, [&](ImportedRecipe&& r) { return Fits(r, lines) || (std::abort(), false); }, problems);
+    ImportLines parsed(text);
+    parser(parsed, umlauts, [&](ImportedRecipe&& r) { return Fits(r, lines) || (std::abort(), false); }, problems);
     for (const ImportProblem& p : problems)
       if (p.Line < 1 || p.Line > lines) std::abort();
   }

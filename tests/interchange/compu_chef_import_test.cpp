@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "interchange/import_text.h"
 #include "platform/cp437.h"
 
 namespace tellario {
@@ -10,8 +11,9 @@ namespace {
 std::vector<ImportedRecipe> Parse(std::string_view text, std::vector<ImportProblem>* problems = nullptr) {
   std::vector<ImportedRecipe> recipes;
   std::vector<ImportProblem> found;
+  ImportLines in(text);
   CompuChefImporter(
-      text, {},
+      in, {},
       [&](ImportedRecipe&& r) {
         recipes.push_back(std::move(r));
         return true;

@@ -5,6 +5,7 @@
 #include "interchange/duplicate_check.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/export_format.h"
+#include "interchange/import_text.h"
 #include "interchange/import_run.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
@@ -30,8 +31,9 @@ struct Parsed {
 
 Parsed Parse(std::string_view text, UmlautOptions umlauts = {}) {
   Parsed p;
+  ImportLines in(text);
   ExchangeImporter(
-      text, umlauts,
+      in, umlauts,
       [&p](ImportedRecipe&& r) {
         p.recipes.push_back(std::move(r));
         return true;
@@ -198,8 +200,10 @@ TEST(ExchangeImporter, ConvertsWhatItReadsButNotHeadings) {
 TEST(ExchangeImporter, StopsWhenTheSinkSaysSo) {
   std::vector<ImportProblem> problems;
   int taken = 0;
+  const std::string text = OneRecipe({"Titel: A"}, {}, {}) + OneRecipe({"Titel: B"}, {}, {});
+  ImportLines in(text);
   ExchangeImporter(
-      OneRecipe({"Titel: A"}, {}, {}) + OneRecipe({"Titel: B"}, {}, {}), {},
+      in, {},
       [&taken](ImportedRecipe&&) { return ++taken < 1; }, problems);
   EXPECT_EQ(taken, 1);
 }
@@ -520,6 +524,31 @@ TEST_F(ImportFrameTest, SeveralFilesInOneRun) {
   const std::string report = ImportReport(inputs);
   EXPECT_NE(report.find("FEHLT.TL\r\n               nicht lesbar, nichts importiert\r\n"), std::string::npos);
   EXPECT_NE(report.find("Gesamt (3 Dateien)\r\nImportiert   : 3\r\nDuplikate    : 1\r\n"), std::string::npos);
+}
+
+// A file of several pieces is read piece by piece: a UTF-8 file whose
+// umlauts stand on every side of the pieces' ends comes in whole, every
+// recipe and every letter.
+TEST_F(ImportFrameTest, AFileLargerThanAPieceComesInWhole) {
+  std::string utf8, titles;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string title = "Käsesuppe Nr. " + std::to_string(i);
+    utf8 += EncodeOutsideText(OneRecipe({"Titel: " + Utf8ToCp437(title)}, {"  250 g  Gemüse"_cp.str()},
+                                        {"Die Brühe mit Öl und Süßem "_cp + std::string(40, 'x')}),
+                              TextEncoding::Utf8);
+    titles += Utf8ToCp437(title) + ";";
+  }
+  ASSERT_GT(utf8.size(), 1u << 20);
+  dir_.Write("GROSS.TL", utf8);
+  std::vector<ImportFile> inputs(1);
+  inputs[0].Path = dir_.Path() + "/GROSS.TL";
+  inputs[0].Parser = ExchangeImporter;
+  Answers none("");
+  ImportFiles(inputs, {}, files_, checksums_, none, [](const ImportFile&) {});
+  EXPECT_EQ(inputs[0].Encoding, TextEncoding::Utf8);
+  EXPECT_EQ(inputs[0].Counters.Imported, 5000);
+  EXPECT_TRUE(Titles() == titles);
+  EXPECT_EQ(inputs[0].Problems.size(), 0u);
 }
 
 // "Always drop" answered in the first file holds for the second.

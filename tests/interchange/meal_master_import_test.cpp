@@ -8,6 +8,7 @@
 #include "catalogs/unit_words.h"
 #include "interchange/export_format.h"
 #include "interchange/import_run.h"
+#include "interchange/import_text.h"
 #include "platform/cp437.h"
 #include "ui/config.h"
 #include "tests/support/testkit.h"
@@ -34,8 +35,9 @@ Parsed Parse(std::string_view cp437, UmlautOptions umlauts = {}, UnitTableKind u
   const std::string before = Config().MealMasterUnits;
   Config().MealMasterUnits = units == UnitTableKind::kMealMaster ? "X" : " ";
   Parsed parsed;
+  ImportLines in(cp437);
   MealMasterImporter(
-      cp437, umlauts,
+      in, umlauts,
       [&](ImportedRecipe&& r) {
         parsed.recipes.push_back(std::move(r));
         return true;
@@ -429,8 +431,10 @@ TEST(MealMasterImport, ANulInTheFirstColumnKeepsTheSecond) {
 TEST(MealMasterImport, StopsWhenTheSinkSaysSo) {
   int delivered = 0;
   std::vector<ImportProblem> problems;
+  const std::string text = Recipe1("") + Recipe1("");
+  ImportLines in(text);
   MealMasterImporter(
-      Recipe1("") + Recipe1(""), {}, [&](ImportedRecipe&&) { return ++delivered < 1; }, problems);
+      in, {}, [&](ImportedRecipe&&) { return ++delivered < 1; }, problems);
   EXPECT_EQ(delivered, 1);
 }
 

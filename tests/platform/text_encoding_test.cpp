@@ -43,6 +43,41 @@ TEST(TextEncoding, RecognisesAndConverts) {
   }
 }
 
+// A file read in small pieces, each cut where PieceCut allows, is recognised
+// and decoded as the whole: no character and no letter pair is split.
+TEST(TextEncoding, PiecesGiveWhatTheWholeGives) {
+  const std::string cases[] = {
+      "Käse, Straße, ½ Tasse\r\nÖl und Äpfel ☃ mit Crème\r\n",
+      "\xEF\xBB\xBF" "Öl, Müsli, Süßes und mehr Öl",
+      "K\xE4se, Stra\xDF" "e, \xC4pfel; M\xFC" "sli und \xF6l",
+      "\xDA\xC4\xC4 Zutaten \xC4\xC4\xBF\r\n\xC4\xC4\xC4\xC4 \x94l K\x84se",
+      "Käse ist gut, aber dann: M\xFC" "sli",  // valid UTF-8 first, broken later
+      "Apfel und Birne\r\nF\x81r K\xE4se",
+  };
+  for (const std::string& bytes : cases) {
+    for (std::size_t size = 2; size <= 9; ++size) {
+      EncodingRecogniser recogniser;
+      std::vector<std::string> pieces;
+      for (std::string_view rest = bytes; !rest.empty();) {
+        // The last cut within size bytes, or the first one further on.
+        std::size_t cut = 0;
+        for (std::size_t look = size; cut == 0; ++look)
+          cut = look >= rest.size() ? rest.size() : PieceCut(rest.substr(0, look));
+        pieces.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+      }
+      for (const std::string& piece : pieces) recogniser.Add(piece);
+      ASSERT_EQ(recogniser.Result(), RecogniseEncoding(bytes)) << bytes << " in pieces of " << size;
+      OutsideTextDecoder decoder(recogniser.Result());
+      std::string text;
+      for (const std::string& piece : pieces) decoder.Decode(piece, text);
+      const DecodedText whole = DecodeOutsideText(bytes);
+      EXPECT_EQ(text, whole.Text) << bytes << " in pieces of " << size;
+      EXPECT_EQ(decoder.Unmapped(), whole.Unmapped) << bytes;
+    }
+  }
+}
+
 TEST(TextEncoding, WritesBackInTheEncodingItCameIn) {
   const std::string text = "Käse ½ Straße \"Ü\"\r\n"_cp;
   for (const std::string& original : {std::string("Käse ½ Straße \"Ü\"\r\n"),
