@@ -7,6 +7,7 @@
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
 #include "ui/page_scroll.h"
+#include "ui/textutil.h"
 
 namespace tellario {
 namespace {
@@ -68,6 +69,13 @@ TEST(RecipePageFormat, LaysOutAmountUnitAndName) {
   // A lone entry: the empty right half stays as it was.
   EXPECT_EQ(FormatPageLine(Pair(Entry("3", "", "Eier"), ""), kScreenRightHalf),
             "      3    Eier" + std::string(23, ' ') + std::string(39, ' '));
+}
+
+TEST(RecipePageFormat, ScaledAmountsLongerThanTheFieldShowInFull) {
+  const std::string line = Pair(Entry("1/2-3/4", "EL", "Zucker"), Entry("250", "g", "Mehl"));
+  EXPECT_EQ(FormatPageLine(line, kScreenRightHalf, 3),
+            PadRight("1 1/2-2 1/4 EL Zucker", 39) + "    750 g  Mehl" + std::string(23, ' '));
+  EXPECT_EQ(FormatPageLine(line, kScreenRightHalf, 1), FormatPageLine(line, kScreenRightHalf));
 }
 
 TEST(RecipePageFormat, HeadingsShowAsPlainText) {
