@@ -11,6 +11,7 @@
 #include "recipes/recipe_editor_model.h"
 #include "store/hand_over.h"
 #include "store/recipe_base.h"
+#include "store/recipe_save.h"
 #include "store/reorganise.h"
 #include "ui/config.h"
 #include "ui/file_dialog.h"
@@ -335,12 +336,15 @@ void RecipeEditor::Zoom() {
 }
 
 // The new version is complete in the files before the old record is flagged
-// and purged: a crash at any moment leaves the old version, the new, or both.
+// and purged; the noted save lets the next start finish what a kill cut short.
 void RecipeEditor::Save() {
   CursorOff();
   const RecipeFiles files = CurrentRecipeFiles();
+  if (ownRecord_ > 0) RecordSave(files, ownRecord_);
   AppendRecipe(files, RecipeOfEditor(form_));
-  if (ownRecord_ > 0 && SetDeleteFlag(files.IndexFile, ownRecord_)) ReorganiseRecipeBase(ReorganiseMode::kPurge);
+  if (ownRecord_ <= 0) return;
+  if (SetDeleteFlag(files.IndexFile, ownRecord_)) ReorganiseRecipeBase(ReorganiseMode::kPurge);
+  ForgetSave(files);
 }
 
 bool RecipeEditor::Run() {

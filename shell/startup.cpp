@@ -8,6 +8,7 @@
 #include "platform/host_names.h"
 #include "platform/writer_lock.h"
 #include "shell/main_menu.h"
+#include "store/recipe_save.h"
 #include "ui/config.h"
 #include "ui/fileutil.h"
 #include "ui/printer.h"
@@ -62,6 +63,7 @@ void InitialiseSession(const std::string& executableDir) {
   InitialisePaths(CurrentDirectory());
   CheckProgramDirectory(executableDir);
   LockProgramDirectory();
+  FinishInterruptedSave(Paths().DataDir);
   RecoverInterruptedWork(Paths().ProgramDir);
   MakeDirectory("AUSGABE");  // it usually exists already
   ReadOrCreateConfig();

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <set>
 
 #include "platform/console.h"
@@ -22,15 +21,10 @@ std::string WithSlash(std::string_view dir) {
 
 // A name the mark may hold: a plain name, or one directory and a plain name
 // (the work side only); never a way out of the directory.
-bool IsPlainName(std::string_view name) {
-  return !name.empty() && name.size() <= NAME_MAX && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
-
 bool IsWorkName(std::string_view name) {
   const std::size_t slash = name.find('/');
-  if (slash == std::string_view::npos) return IsPlainName(name);
-  return IsPlainName(name.substr(0, slash)) && IsPlainName(name.substr(slash + 1));
+  if (slash == std::string_view::npos) return IsPlainFileName(name);
+  return IsPlainFileName(name.substr(0, slash)) && IsPlainFileName(name.substr(slash + 1));
 }
 
 // The (work, target) pairs of a mark; empty when it is missing or damaged.
@@ -43,7 +37,7 @@ std::vector<std::pair<std::string, std::string>> ReadMark(const std::string& pat
   std::vector<std::pair<std::string, std::string>> files;
   if (lines.empty() || lines.size() % 2 != 0) return {};
   for (std::size_t i = 0; i < lines.size(); i += 2) {
-    if (!IsWorkName(lines[i]) || !IsPlainName(lines[i + 1])) return {};
+    if (!IsWorkName(lines[i]) || !IsPlainFileName(lines[i + 1])) return {};
     files.emplace_back(lines[i], lines[i + 1]);
   }
   return files;

@@ -29,6 +29,11 @@ std::string DirectoryOf(std::string_view path) {
   return slash == std::string_view::npos ? "." : std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name.size() <= NAME_MAX && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 std::string FileNameOf(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
 
 std::string ResolvePath(std::string_view name) {

@@ -20,6 +20,9 @@ std::string CurrentDirectory();
 bool ChangeDirectory(std::string_view path);
 // The directory part of a host path: "." without a "/", "/" for a file in the root.
 std::string DirectoryOf(std::string_view path);
+// True for a name of a file in a directory: not empty, no "/" or NUL, not
+// "." or "..", and not longer than a file system takes.
+bool IsPlainFileName(std::string_view name);
 // The last component of a host path (the whole path without a "/").
 std::string FileNameOf(std::string_view path);
 // The path with "\" turned into "/" (users and DOS paths may write either).

@@ -19,7 +19,7 @@ void RecoverInterruptedWork(std::string_view programDir) {
                                       kArchiverTemp})
     DeleteFile(program + std::string(name));
   for (const std::string_view name : {kDatabaseList, kUnitTable, kImportChecksums, kBackupArchive, kRebuiltIngredients,
-                                      kRebuiltText, kRebuiltIndex})
+                                      kRebuiltText, kRebuiltIndex, kSaveNote})
     DeleteFile(data + std::string(name));
   std::error_code ec;
   std::filesystem::remove_all(data + std::string(kRestoreDirectory), ec);

@@ -29,6 +29,7 @@ inline constexpr std::string_view kRestoreDirectory = "RESTORE.$$$";
 inline constexpr std::string_view kRebuiltIngredients = "REZEPTE.ZU$";
 inline constexpr std::string_view kRebuiltText = "REZEPTE.DA$";
 inline constexpr std::string_view kRebuiltIndex = "REZEPTE.IN$";
+inline constexpr std::string_view kSaveNote = "SPEICHER.$$$";  // an edited recipe's save in progress
 // Any file written under a work name beside its target (ReplaceFile), in
 // the program directory, DATEN/ and AUSGABE/.
 inline constexpr std::string_view kReplacementSuffix = ".tmp$";

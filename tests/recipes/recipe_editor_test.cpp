@@ -5,9 +5,11 @@
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
 #include "store/hand_over.h"
+#include "store/recipe_save.h"
 #include "ui/fileutil.h"
 #include "tests/recipes/recipe_fixture.h"
 #include "ui/textutil.h"
+#include "ui/work_files.h"
 
 namespace tellario {
 namespace {
@@ -237,8 +239,8 @@ TEST_F(RecipeEditorTest, EditFromASearchResultChangesTheRightRecipe) {
   EXPECT_FALSE(dir_.Exists("_TEMPIND.$$$"));
 }
 
-// A crash at any write of a save leaves the old version, the new one, or
-// both, and every other recipe.
+// A crash at any write of a save leaves, once start-up has finished it, the
+// old version or the new one (never both), and every other recipe.
 TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
   for (long step = 1;; ++step) {
     DeleteRecipeFiles(CurrentRecipeFiles());
@@ -259,6 +261,9 @@ TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
       crashed = true;
     }
     testhook::FailAtFileStep(0);
+    FinishInterruptedSave(Paths().DataDir);
+    RecoverInterruptedWork(dir_.Path());
+    EXPECT_FALSE(dir_.Exists("DATEN/SPEICHER.$$$")) << step;
     std::vector<std::string> titles;
     for (int n = 1; n <= RecipeCount(Paths().IndexFile); ++n) {
       ASSERT_TRUE(ReadRecord(Paths().IndexFile, n, record));
@@ -272,9 +277,9 @@ TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Birne"), titles.end()) << step;
     const bool old = std::find(titles.begin(), titles.end(), "Apfel") != titles.end();
     const bool now = std::find(titles.begin(), titles.end(), "Apfelmus") != titles.end();
-    EXPECT_TRUE(old || now) << "crash at step " << step;
+    EXPECT_NE(old, now) << "crash at step " << step;
     if (!crashed) {
-      EXPECT_GT(step, 4);  // the three appends and the flag
+      EXPECT_GT(step, 6);  // the note, the three appends, the flag and the note's removal
       EXPECT_EQ(titles, (std::vector<std::string>{"Birne", "Apfelmus"}));
       break;
     }

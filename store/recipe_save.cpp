@@ -1,0 +1,73 @@
+#include "store/recipe_save.h"
+
+#include <cerrno>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "store/reorganise.h"
+#include "ui/fileutil.h"
+#include "ui/work_files.h"
+
+namespace tellario {
+namespace {
+
+std::string NotePath(const RecipeFiles& files) {
+  return DirectoryOf(ResolvePath(files.IndexFile)) + "/" + std::string(work_file::kSaveNote);
+}
+
+bool ToNumber(std::string_view text, long& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+// Equal but for the DeleteFlag, which the interrupted save may have set already.
+bool SameRecord(std::string a, std::string b) {
+  a[field::kDeleteFlag.offset] = b[field::kDeleteFlag.offset] = kLive;
+  return a == b;
+}
+
+}  // namespace
+
+void RecordSave(const RecipeFiles& files, long oldRecord) {
+  RecipeIndexRecord old;
+  if (!ReadRecord(files.IndexFile, oldRecord, old)) return;  // nothing to drop: a plain append
+  std::string note;
+  for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile})
+    note += FileNameOf(ResolvePath(path)) + "\r\n";
+  note += std::to_string(oldRecord) + "\r\n" + std::to_string(RecipeCount(files.IndexFile)) + "\r\n" + old.bytes;
+  const std::string path = NotePath(files);
+  CountFileStep();
+  if (!ReplaceFile(path, note)) FailOnFileError(path, errno);
+}
+
+void ForgetSave(const RecipeFiles& files) {
+  CountFileStep();
+  DeleteFile(NotePath(files));
+}
+
+void FinishInterruptedSave(std::string_view dataDir) {
+  const std::string dir(dataDir);
+  std::string note;
+  if (!FileExists(dir + std::string(work_file::kSaveNote)) || !ReadWholeFile(dir + std::string(work_file::kSaveNote), note))
+    return;
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; lines.size() < 5 && (end = note.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(note.substr(at, end - at));
+  long oldRecord = 0, countBefore = 0;
+  if (lines.size() != 5 || note.size() - at != kRecordSize || !IsPlainFileName(lines[0]) ||
+      !IsPlainFileName(lines[1]) || !IsPlainFileName(lines[2]) || !ToNumber(lines[3], oldRecord) ||
+      !ToNumber(lines[4], countBefore))
+    return;  // a damaged note: nothing is changed on its word
+  const RecipeFiles files{dir + lines[0], dir + lines[1], dir + lines[2]};
+  RecipeIndexRecord old;
+  // Without the new version the old one stays; a purge that was done already left another record there.
+  if (RecipeCount(files.IndexFile) <= countBefore || !ReadRecord(files.IndexFile, oldRecord, old) ||
+      !SameRecord(old.bytes, note.substr(at)))
+    return;
+  if (SetDeleteFlag(files.IndexFile, oldRecord)) PurgeIndex(files);
+}
+
+}  // namespace tellario

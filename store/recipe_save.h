@@ -1,0 +1,22 @@
+// The save of an edited recipe, all or nothing: a kill after its new version
+// is appended but before the old record is dropped would leave both.
+// RecordSave, before the append, notes the old record and the index's size
+// in DATEN/SPEICHER.$$$; ForgetSave, after the purge, removes the note; a
+// note found at start-up finishes the save.
+#pragma once
+#include <string_view>
+
+#include "store/recipe_base.h"
+
+namespace tellario {
+
+// Notes the save of the changed record oldRecord (synced) before the new version is appended.
+void RecordSave(const RecipeFiles& files, long oldRecord);
+// Removes the note once the old record is purged.
+void ForgetSave(const RecipeFiles& files);
+// Finishes a save that a kill cut short: when the new version is in the
+// index and the old record still there, it is flagged and purged. The note
+// itself is left for the work-file clean-up.
+void FinishInterruptedSave(std::string_view dataDir);
+
+}  // namespace tellario
