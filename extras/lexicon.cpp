@@ -25,7 +25,7 @@ constexpr std::size_t kIndexLimit = 70;
 constexpr std::size_t kCandidateWidth = 20;
 constexpr std::string_view kMenuFile = work_file::kSecondList;
 constexpr std::string_view kBuiltIndexFile = work_file::kLexiconIndex;
-constexpr auto kMenuItems = "   Suchen im Lexikon    \r\n   Index des Lexikon    \r\n";
+constexpr auto kMenuItems = "   Suchen im Lexikon    \r\n   Index des Lexikons   \r\n";
 
 std::optional<std::vector<std::string>> ReadIndexLines() {
   std::string bytes;

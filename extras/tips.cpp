@@ -24,7 +24,7 @@ constexpr std::string_view kMenuFile = work_file::kTipMenu;
 constexpr auto kMenuItems = " Programmbedienung ? \r\n"
                             " Was soll ich heute nur kochen ? \r\n"
                             " Alles über Pasteten\r\n"
-                            " Daten von eine Datenbank in die andere kopieren/verschieben\r\n"_cp;
+                            " Daten von einer Datenbank in die andere kopieren/verschieben\r\n"_cp;
 constexpr HelpId kMenuTopics[] = {"PROGBED", "WASKOCHEN", "PASTETE", "DBMOVE"};
 
 // The lines of the session's tip, going back to tip 1 when it is missing.

@@ -388,7 +388,7 @@ void MainLoop() {
 
 void EndSession() {
   const std::string thanks = "Vielen Dank für die Benutzung von \"Tellario\" v1.4"_cp;
-  const std::string wish = "Un einen 'köstlichen' Tag noch ;-9"_cp;
+  const std::string wish = "Und einen 'köstlichen' Tag noch ;-9"_cp;
   SetColours(colour::kLightGrey, colour::kBlack, true);
   WriteAt(1, 2, thanks);
   WriteAt(1, 4, wish);

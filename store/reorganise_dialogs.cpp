@@ -92,8 +92,8 @@ void ReorganiseRecipeBase(ReorganiseMode mode) {
 void DeleteMarkedRecipes() { ReorganiseRecipeBase(ReorganiseMode::kDeleteMarked); }
 
 void DeleteAllRecipes() {
-  if (!AskYesNo(18, 19, "Löchen"_cp, " Wirklich ALLE Rezepte löschen"_cp)) return;
-  if (!AskYesNo(18, 19, "Löchen"_cp, " Sind Sie sich wirklich sicher")) return;
+  if (!AskYesNo(18, 19, "Löschen"_cp, " Wirklich ALLE Rezepte löschen"_cp)) return;
+  if (!AskYesNo(18, 19, "Löschen"_cp, " Sind Sie sich wirklich sicher")) return;
   DeleteRecipeFiles(CurrentRecipeFiles());
   ShowMessage(19, 19, "Löschen"_cp, " OK. Alle Rezepte gelöscht. <TASTE>"_cp, NoticeWait::kAnyKey);
 }

@@ -75,7 +75,7 @@ wait_for "Tellario - Version 1.4"
 
 quit_and_wait "EXIT=0 TTY=same"
 screen | grep -qF 'Vielen Dank für die Benutzung von "Tellario" v1.4' || fail "farewell line missing"
-screen | grep -qF "Un einen 'köstlichen' Tag noch ;-9" || fail "second farewell line missing"
+screen | grep -qF "Und einen 'köstlichen' Tag noch ;-9" || fail "second farewell line missing"
 [[ $(tm display -p -t t '#{alternate_on} #{cursor_flag}') == "0 1" ]] || fail "alternate screen or cursor not restored"
 
 # The first start wrote the default configuration and created AUSGABE.

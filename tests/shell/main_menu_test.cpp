@@ -259,10 +259,10 @@ TEST_F(MainLoopTest, AltXEndsAtOnceWithTheFarewell) {
   const ProgramEnded end = Run();
   EXPECT_EQ(end.exitCode, 0);
   EXPECT_EQ(end.stdoutText, testing::Cp("\nVielen Dank für die Benutzung von \"Tellario\" v1.4\n\n"
-                                        "Un einen 'köstlichen' Tag noch ;-9\n"));
+                                        "Und einen 'köstlichen' Tag noch ;-9\n"));
   EXPECT_EQ(Row(1), std::string(80, ' '));
   EXPECT_EQ(Row(2, 1, 49), "Vielen Dank für die Benutzung von \"Tellario\" v1.4");
-  EXPECT_EQ(Row(4, 1, 34), "Un einen 'köstlichen' Tag noch ;-9");
+  EXPECT_EQ(Row(4, 1, 35), "Und einen 'köstlichen' Tag noch ;-9");
   EXPECT_EQ(TextColourAt(1, 2), colour::kLightGrey);
   EXPECT_TRUE(CursorVisible());
 }
