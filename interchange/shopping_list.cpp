@@ -173,6 +173,10 @@ bool AskShoppingListOptions(ShoppingListOptions& options) {
   return true;
 }
 
+void ShowNotWritten(const std::string& target) {
+  ShowError("Datei \"" + HostNameToScreen(target) + "\" kann nicht geschrieben werden.");
+}
+
 }  // namespace
 
 void ShoppingList() {
@@ -185,6 +189,8 @@ void ShoppingList() {
   DrawHotkeyBar();
   const std::string target = ChooseFile(Paths().OutputDir, "EINKAUF.LST");
   if (target.empty() || !CheckOutputFile(target)) return;
+  // A target that takes no file is refused before the list is built.
+  if (!CanCreateFile(target)) return ShowNotWritten(target);
   ShowMessage(18, 4, "Einkaufsliste", "Erstelle Einkaufsliste. Bitte warten.", NoticeWait::kNone);
   PresentScreen();
   const ProgramConfig& config = Config();
@@ -193,10 +199,7 @@ void ShoppingList() {
   // With nothing marked an earlier list the user may have edited stays as it is.
   if (list.Marked == 0)
     return ShowMessage(17, 20, "Fehler", " Keine Rezepte markiert !  Drücke <ESC>"_cp, NoticeWait::kEsc);
-  if (!ReplaceFile(target, list.Text)) {
-    ShowError("Datei \"" + HostNameToScreen(target) + "\" kann nicht geschrieben werden.");
-    return;
-  }
+  if (!ReplaceFile(target, list.Text)) return ShowNotWritten(target);
   ShowMessage(20, 20, "Einkaufsliste", " OK. " + ZeroPad(list.Marked, 7) + " Rezepte aufgenommen.", NoticeWait::kNone);
   Delay(1000);
   ShowTextFile(target, "Einkaufsliste", "EKLSTZEIG");

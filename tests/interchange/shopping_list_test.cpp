@@ -1,6 +1,9 @@
 #include "interchange/shopping_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
@@ -110,6 +113,28 @@ TEST_F(ShoppingListTest, NothingMarkedLeavesAnEarlierListAlone) {
   EXPECT_THROW(ShoppingList(), ScriptExhausted);
   EXPECT_TRUE(ScreenContains(" Keine Rezepte markiert !  Drücke <ESC>"));
   EXPECT_EQ(dir_.Read("AUSGABE/EINKAUF.LST"), "bearbeitet");
+}
+
+TEST_F(ShoppingListTest, AnUnwritableTargetIsRefusedBeforeTheListIsBuilt) {
+  Add("Brot", {Slot("500", "g", "Mehl")}, false);
+  ::chmod(dir_.Path().c_str(), 0755);
+  ::chmod((dir_.Path() + "/AUSGABE").c_str(), 0555);
+  Keys({"F10", "Enter"});  // the form, the proposed AUSGABE/EINKAUF.LST
+  // Without root's rights, so that the directory takes no file.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
+    try {
+      ShoppingList();
+    } catch (const ScriptExhausted&) {
+    }
+    // The target's notice, not the one that comes after the list is built.
+    ::_exit(ScreenContains("kann nicht geschrieben werden.") && !ScreenContains("Keine Rezepte markiert") ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod((dir_.Path() + "/AUSGABE").c_str(), 0755);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Entry line of an ingredient for the titles and numbers.
