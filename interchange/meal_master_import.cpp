@@ -188,8 +188,7 @@ std::string HeadingLine(std::string_view heading) {
 bool IsAuthorLine(std::string_view line) {
   const std::string_view text = TrimmedView(line);
   if (text.size() < 3 || !text.starts_with('-') || !text.ends_with('-')) return false;
-  const std::string_view inner = text.substr(text.find_first_not_of('-'));
-  return std::any_of(inner.begin(), inner.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 // Continuation markers at the start of a line: "-", "--", ":" and ";".

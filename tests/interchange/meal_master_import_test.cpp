@@ -398,7 +398,7 @@ TEST(MealMasterImport, UnitWordsWiderThanTheirColumns) {
 }
 
 TEST(MealMasterImport, AuthorsAndHeadingsBelongToThePreparation) {
-  const Recipe r = Parse(Recipe1("      1 c  Flour\n-Jane Roe-\n\n  Beat the eggs.\nMMMMM-----meringue-----\n"
+  const Recipe r = Parse(Recipe1("      1 c  Flour\n---\n-Jane Roe-\n\n  Beat the eggs.\nMMMMM-----meringue-----\n"
                                  "  Whip the whites.\n"))
                        .First();
   EXPECT_EQ(r.Ingredients, std::vector<IngredientSlot>{Slot("1", "c", "Flour")});
