@@ -91,6 +91,36 @@ TEST_F(ExchangeDialogs, WebPageExportWritesTheMarkedRecipesAsOnePage) {
   EXPECT_NE(expected.find("\"500 Gramm Mehl\""), std::string::npos) << "the shipped table writes the unit out";
 }
 
+TEST_F(ExchangeDialogs, WebPageImportReadsTheExportBack) {
+  dir_.CopyShipped("DATEN/TL.MAS");
+  Add("Apfelkuchen", {{"500", "g", "Mehl"}, {"3", "", "Eier"}}, {"Backen."});
+  Add("Birnenkuchen", {{"1", "Pr", "Salz"}}, {"Schälen."_cp.str()});
+  Keys({"Down", "Down", "Down", "Enter", "F10", "Enter", "x"});
+  ExportMenu(false);
+  const std::vector<Recipe> originals = Recipes();
+  SetCurrentDatabase("NEU");
+  // The fourth format, the page, F10, not the whole folder.
+  Keys({"Down", "Down", "Down", "Enter", "Ctrl+Y"});
+  Type("AUSGABE/EXPORT.HTML");
+  Keys({"Enter", "F10", "N"});
+  ImportMenu();
+  EXPECT_NE(Row(11).find("  Importiert: 2 "), std::string::npos);
+  const std::vector<Recipe> read = Recipes();
+  ASSERT_EQ(read.size(), 2u);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i].Title, originals[i].Title);
+    EXPECT_EQ(read[i].Preparation, originals[i].Preparation);
+    ASSERT_EQ(read[i].Ingredients.size(), originals[i].Ingredients.size());
+    for (std::size_t k = 0; k < read[i].Ingredients.size(); ++k) {
+      EXPECT_EQ(read[i].Ingredients[k].Amount, originals[i].Ingredients[k].Amount);
+      EXPECT_EQ(read[i].Ingredients[k].Unit, originals[i].Ingredients[k].Unit);
+      EXPECT_EQ(read[i].Ingredients[k].Name, originals[i].Ingredients[k].Name);
+    }
+  }
+  EXPECT_TRUE(dir_.Exists("AUSGABE/EXPORT.HTML"));  // a page is never offered for deletion
+  EXPECT_NE(dir_.Read("AUSGABE/IMPORT.TXT").find("Importiert   : 2"), std::string::npos);
+}
+
 TEST_F(ExchangeDialogs, DuplicateQuestionDropAlways) {
   Add("Apfelkuchen");
   Add("Birnenkuchen");
