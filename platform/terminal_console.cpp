@@ -200,6 +200,7 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point when) {
 TerminalConsole::TerminalConsole(int inputFd, int outputFd) : in_(inputFd), out_(outputFd) {
   const char* term = std::getenv("TERM");
   stream_.linuxConsole = term != nullptr && std::string_view(term) == "linux";
+  scrolling_ = term != nullptr && HasScrollRegions(term) ? Scrolling::kScrollRegions : Scrolling::kCellsOnly;
   if (g.active) throw std::logic_error("a terminal console is already open");
   if (::tcgetattr(in_, &g.saved) != 0) throw std::runtime_error(std::string("tcgetattr: ") + std::strerror(errno));
   int pipeFds[2];
@@ -256,7 +257,7 @@ void TerminalConsole::Present(const std::uint8_t* cells, int column, int row, bo
 
 void TerminalConsole::Show() {
   if (suspended_ || tooSmall_) return;
-  const std::string bytes = RenderFrame(shownKnown_ ? &shown_ : nullptr, frame_);
+  const std::string bytes = RenderFrame(shownKnown_ ? &shown_ : nullptr, frame_, scrolling_);
   if (!bytes.empty()) Send(bytes);  // one write for the whole change
   shown_ = frame_;
   shownKnown_ = true;

@@ -51,6 +51,7 @@ class TerminalConsole : public Console {
   TerminalFrame frame_;          // what the program presented last
   TerminalFrame shown_;          // what the terminal shows
   bool shownKnown_ = false;      // false: redraw everything next time
+  Scrolling scrolling_ = Scrolling::kCellsOnly;  // how rows that moved are sent
   bool tooSmall_ = false;
   bool suspended_ = false;
 };

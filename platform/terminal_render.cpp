@@ -48,6 +48,68 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
   return lines;
 }
 
+constexpr std::size_t kRowBytes = kScreenColumns * 2;
+
+bool SameRow(const TerminalFrame& a, int rowA, const TerminalFrame& b, int rowB) {
+  return std::equal(a.cells.begin() + (rowA - 1) * static_cast<std::ptrdiff_t>(kRowBytes),
+                    a.cells.begin() + rowA * static_cast<std::ptrdiff_t>(kRowBytes),
+                    b.cells.begin() + (rowB - 1) * static_cast<std::ptrdiff_t>(kRowBytes));
+}
+
+// A band of rows the terminal moves by one row (up when by is 1, down when
+// -1): the new row at its end (or start) is then drawn whole.
+struct Scroll {
+  int top = 0, bottom = 0, by = 0;
+  int FreshRow() const { return by > 0 ? bottom : top; }
+};
+
+// The longest run of rows that next shows one row higher (or lower) than
+// previous did, when it is long enough to be worth the scroll sequences.
+Scroll FindScroll(const TerminalFrame& previous, const TerminalFrame& next) {
+  constexpr int kWorthRows = 3;  // rows that change in place, and move instead
+  Scroll best;
+  int bestLength = 0;
+  for (const int by : {1, -1}) {
+    int runStart = 0, moved = 0;
+    for (int row = 1; row <= kScreenRows + 1; ++row) {
+      const int from = row + by;
+      const bool match = row <= kScreenRows && from >= 1 && from <= kScreenRows && SameRow(next, row, previous, from);
+      if (match) {
+        if (runStart == 0) runStart = row, moved = 0;
+        if (!SameRow(next, row, previous, row)) ++moved;
+        continue;
+      }
+      if (runStart != 0 && moved >= kWorthRows && moved > bestLength) {
+        bestLength = moved;
+        // The band takes in the row the run's last (or first) row came from.
+        best = by > 0 ? Scroll{runStart, row, 1} : Scroll{runStart - 1, row - 1, -1};
+      }
+      runStart = 0;
+    }
+  }
+  return best;
+}
+
+// The terminal's contents after the scroll: previous with the band moved.
+TerminalFrame Scrolled(const TerminalFrame& previous, const Scroll& scroll) {
+  TerminalFrame moved = previous;
+  const auto row = [&moved](int r) { return moved.cells.begin() + (r - 1) * static_cast<std::ptrdiff_t>(kRowBytes); };
+  if (scroll.by > 0)
+    std::copy(row(scroll.top + 1), row(scroll.bottom + 1), row(scroll.top));
+  else
+    std::copy_backward(row(scroll.top), row(scroll.bottom), row(scroll.bottom + 1));
+  return moved;
+}
+
+// Sets the scroll region to the band, moves it by a line feed at its bottom
+// (or a reverse index at its top) and sets the region back to the screen.
+void AppendScroll(const Scroll& scroll, std::string& out) {
+  out += "\x1b[" + std::to_string(scroll.top) + ';' + std::to_string(scroll.bottom) + 'r';
+  MoveTo(scroll.FreshRow(), 1, out);
+  out += scroll.by > 0 ? "\n" : "\x1bM";
+  out += "\x1b[r";
+}
+
 }  // namespace
 
 int AnsiColour(int dosColour) { return (dosColour & 2) | ((dosColour & 1) << 2) | ((dosColour & 4) >> 2); }
@@ -63,7 +125,7 @@ std::string SgrOf(std::uint8_t attribute) {
   return out;
 }
 
-std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next) {
+std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next, Scrolling scrolling) {
   std::string out;
   const bool cellsChanged = previous == nullptr || previous->cells != next.cells;
   const bool cursorMoved = previous == nullptr || previous->column != next.column || previous->row != next.row;
@@ -76,13 +138,25 @@ std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next
   }
   if (previous == nullptr) out += "\x1b[0m\x1b[H\x1b[2J";
 
+  // What the terminal shows before the cells are drawn; a scrolled-in row is drawn whole.
+  TerminalFrame scrolled;
+  int freshRow = 0;
+  if (cellsChanged && previous != nullptr && scrolling == Scrolling::kScrollRegions) {
+    if (const Scroll scroll = FindScroll(*previous, next); scroll.by != 0) {
+      AppendScroll(scroll, out);
+      scrolled = Scrolled(*previous, scroll);
+      previous = &scrolled;
+      freshRow = scroll.FreshRow();
+    }
+  }
+
   int atRow = 0, atColumn = 0;  // where drawing left the terminal's cursor
   int attribute = -1;           // the terminal's colours; unknown at first
   if (cellsChanged) {
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         const std::size_t i = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2);
-        if (previous != nullptr && previous->cells[i] == next.cells[i] &&
+        if (previous != nullptr && row != freshRow && previous->cells[i] == next.cells[i] &&
             previous->cells[i + 1] == next.cells[i + 1]) {
           continue;
         }
@@ -109,6 +183,14 @@ std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next
     out += kHideCursor;
   }
   return out;
+}
+
+bool HasScrollRegions(std::string_view term) {
+  // The VT100's descendants; a dumb or unknown terminal gets cell updates.
+  for (const std::string_view family : {"xterm", "screen", "tmux", "linux", "vt1", "vt2", "vt3", "vt4", "vt5", "rxvt",
+                                         "konsole", "gnome", "alacritty", "kitty", "foot", "st-", "putty", "ansi"})
+    if (term.starts_with(family)) return true;
+  return false;
 }
 
 std::string TooSmallNotice(int columns, int rows) {

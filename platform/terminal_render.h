@@ -26,7 +26,14 @@ std::string SgrOf(std::uint8_t attribute);
 // The bytes that change a terminal showing `previous` into `next`; only the
 // changed cells are sent. previous == nullptr: the terminal's contents are
 // unknown, so it is cleared and every cell drawn. Empty when nothing changed.
-std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next);
+// With kScrollRegions, rows that moved by one row (a list scrolled by a
+// line) are moved by the terminal itself.
+enum class Scrolling { kCellsOnly, kScrollRegions };
+std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next,
+                        Scrolling scrolling = Scrolling::kCellsOnly);
+
+// Whether a terminal of this TERM name has scroll regions (the VT100's DECSTBM).
+bool HasScrollRegions(std::string_view term);
 
 // The whole display while the terminal has fewer than 80 x 25 cells.
 std::string TooSmallNotice(int columns, int rows);

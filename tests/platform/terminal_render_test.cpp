@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "platform/cp437.h"
@@ -107,6 +110,118 @@ TEST(TerminalRender, TooSmallNoticeFitsTheWidth) {
 
 TEST(TerminalRender, OutputTextKeepsLineEnds) {
   EXPECT_EQ(Cp437TextToUtf8("Tsch\x81\xE1\n\tEnde\r\n"), "Tschüß\n\tEnde\r\n");
+}
+
+// A terminal that understands what RenderFrame sends: cursor moves, colours,
+// the scroll region, line feed and reverse index, UTF-8 glyphs.
+class VtScreen {
+ public:
+  explicit VtScreen(const TerminalFrame& shown) : frame_(shown) {
+    for (int a = 0; a < 256; ++a) attributes_[SgrOf(static_cast<std::uint8_t>(a))] = static_cast<std::uint8_t>(a);
+  }
+  const TerminalFrame& Frame() const { return frame_; }
+  void Feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      if (bytes.compare(i, 2, "\x1bM") == 0) {
+        row_ == top_ ? Move(-1) : void(--row_);
+        i += 2;
+      } else if (bytes.compare(i, 2, "\x1b[") == 0) {
+        const std::size_t end = bytes.find_first_of("HrmlhJ", i + 2);
+        Sequence(bytes.substr(i, end + 1 - i));
+        i = end + 1;
+      } else if (bytes[i] == '\n') {
+        row_ == bottom_ ? Move(1) : void(++row_);
+        ++i;
+      } else {
+        std::size_t length = 1;
+        while (i + length < bytes.size() && (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80) ++length;
+        const std::string glyph = Utf8ToCp437(bytes.substr(i, length));
+        const std::size_t at = static_cast<std::size_t>(((row_ - 1) * kScreenColumns + column_ - 1) * 2);
+        frame_.cells[at] = static_cast<std::uint8_t>(glyph[0]);
+        frame_.cells[at + 1] = attribute_;
+        column_ = std::min(column_ + 1, kScreenColumns);
+        i += length;
+      }
+    }
+  }
+
+ private:
+  void Sequence(std::string_view s) {
+    const std::string_view params = s.substr(2, s.size() - 3);
+    const std::size_t semicolon = params.find(';');
+    const int first = semicolon == 0 || params.empty() ? 0 : std::atoi(std::string(params.substr(0, semicolon)).c_str());
+    const int second = semicolon == std::string_view::npos ? 0 : std::atoi(std::string(params.substr(semicolon + 1)).c_str());
+    switch (s.back()) {
+      case 'H': row_ = first, column_ = second; break;
+      case 'r':
+        top_ = params.empty() ? 1 : first, bottom_ = params.empty() ? kScreenRows : second;
+        row_ = column_ = 1;
+        break;
+      case 'm': attribute_ = attributes_.at(std::string(s)); break;
+      default: break;  // the cursor shown or hidden
+    }
+  }
+  // The region's rows move up (by 1) or down (-1); the row that comes in is blank.
+  void Move(int by) {
+    const auto rowAt = [this](int r) { return frame_.cells.begin() + (r - 1) * kScreenColumns * 2; };
+    if (by > 0)
+      std::copy(rowAt(top_ + 1), rowAt(bottom_ + 1), rowAt(top_));
+    else
+      std::copy_backward(rowAt(top_), rowAt(bottom_), rowAt(bottom_ + 1));
+    std::fill(rowAt(by > 0 ? bottom_ : top_), rowAt((by > 0 ? bottom_ : top_) + 1), 0);
+  }
+  TerminalFrame frame_;
+  std::map<std::string, std::uint8_t> attributes_;
+  std::uint8_t attribute_ = 0;
+  int row_ = 1, column_ = 1, top_ = 1, bottom_ = kScreenRows;
+};
+
+// The recipe list as it stands with records first..first+19 and the bar on the given row.
+TerminalFrame ListScreen(int first, int barRow) {
+  TerminalFrame f;
+  Put(f, 1, 1, std::string(80 * 25, ' '), 0x17);
+  Put(f, 1, 2, "\xDA" + std::string(78, '\xC4') + "\xBF", 0x1F);
+  for (int row = 3; row <= 23; ++row) Put(f, 1, row, "\xB3" + std::string(78, ' ') + "\xB3", 0x1F);
+  for (int r = 0; r < 20; ++r) {
+    const std::string title = std::string(1, static_cast<char>('A' + (first + r) % 26)) + "-Rezept " +
+                              std::to_string(first + r);
+    if (r + 4 == barRow)
+      Put(f, 2, r + 4, ">     " + title + std::string(72 - title.size(), ' ') + "<", 0x20);
+    else
+      Put(f, 2, r + 4, "      " + title, 0x1F);
+  }
+  Put(f, 67, 25, std::to_string(first * 1000 + barRow), 0x70);
+  return f;
+}
+
+// Scrolling the list by a line moves the rows in the terminal and draws the
+// new line and the bar; the screen ends as it would with cell updates, with
+// far fewer bytes. A terminal without scroll regions gets cell updates.
+TEST(TerminalRender, ScrollingByALineMovesTheRows) {
+  const struct {
+    const char* what;
+    TerminalFrame before, after;
+  } cases[] = {
+      {"Down on the last row", ListScreen(1, 23), ListScreen(2, 23)},
+      {"Up on the first row", ListScreen(2, 4), ListScreen(1, 4)},
+      {"Down in the middle of a changed page", ListScreen(1, 10), ListScreen(7, 11)},
+  };
+  for (const auto& c : cases) {
+    const std::string cells = RenderFrame(&c.before, c.after);
+    const std::string scrolled = RenderFrame(&c.before, c.after, Scrolling::kScrollRegions);
+    VtScreen withCells(c.before), withScroll(c.before);
+    withCells.Feed(cells);
+    withScroll.Feed(scrolled);
+    EXPECT_TRUE(withCells.Frame().cells == c.after.cells) << c.what;
+    EXPECT_TRUE(withScroll.Frame().cells == c.after.cells) << c.what;
+    if (std::string(c.what).starts_with("Down in")) {
+      EXPECT_EQ(scrolled, cells) << "nothing moved by one row";
+      continue;
+    }
+    EXPECT_EQ(Count(scrolled, "r"), 2u) << c.what << ": the region set and reset";
+    EXPECT_LT(scrolled.size(), 350u) << c.what;
+    EXPECT_LT(scrolled.size() * 2, cells.size()) << c.what;
+  }
 }
 
 }  // namespace
