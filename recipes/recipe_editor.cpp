@@ -118,7 +118,12 @@ void RecipeEditor::DrawText() {
     const std::string text = line <= t.Count() ? t.Lines[static_cast<std::size_t>(line - 1)] : "";
     PaintField(kTextColumn, kTextTopRow + r, kTextWidth, CutTo(text, kTextWidth), kFrameBackground, kFrameText);
   }
-  WriteAtColours(68, 13, kFrameBackground, kFrameText, PositionText(t));
+  // Ends at column 78 inside the frame; an imported text of thousands of
+  // lines widens it to the left, over blanks that clear a wider one before.
+  constexpr std::size_t kPositionRoom = 23;
+  const std::string position = PositionText(t);
+  WriteAtColours(56, 13, kFrameBackground, kFrameText,
+                 std::string(kPositionRoom - std::min(kPositionRoom, position.size()), ' ') + position);
 }
 
 void RecipeEditor::ShowKeyLine(std::initializer_list<KeyEntry> areaKeys) {

@@ -88,7 +88,12 @@ std::string FormatPageLine(std::string_view line, std::size_t rightHalfWidth, do
   if (SplitStoredEntry(line, parts)) {
     const std::string_view left = line.substr(0, std::min(kLeftHalf, line.size()));
     out = FormatHalf(left, kScreenRightHalf, factor);
-    if (line.size() > kLeftHalf) out += FormatHalf(line.substr(kLeftHalf), rightHalfWidth, factor);
+    if (line.size() > kLeftHalf) {
+      const std::string right = FormatHalf(line.substr(kLeftHalf), rightHalfWidth, factor);
+      // A first name of full width and a second amount of seven characters would touch.
+      if (!out.empty() && out.back() != ' ' && !right.empty() && right.front() != ' ') out += ' ';
+      out += right;
+    }
   } else {
     out = line;
   }

@@ -106,6 +106,14 @@ TEST_F(RecipeEditorTest, GridMovesShowTheIngredientNumber) {
   EXPECT_EQ(Cells(8, 43, 3), "050");
 }
 
+TEST_F(RecipeEditorTest, ThePositionOfALongImportedTextStaysInsideTheFrame) {
+  Add("Lang", {{"1", "", "Ei"}}, std::vector<std::string>(1200, "Zeile"));
+  Keys({"Enter", "e"});  // the page, then the editor
+  EXPECT_THROW(ShowCurrentRecipeList(), ScriptExhausted);
+  EXPECT_EQ(Row(13, 67, 80), "001 001/1200" + Row(13, 79, 80)) << Row(13);
+  EXPECT_EQ(Row(13, 79, 80), Row(14, 79, 80)) << "the frame's right edge";
+}
+
 TEST_F(RecipeEditorTest, EscAsksOnlyAfterAChange) {
   TypeField("Suppe");
   Keys({"Esc", "n", "Esc", "j"});

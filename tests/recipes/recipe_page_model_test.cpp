@@ -71,6 +71,13 @@ TEST(RecipePageFormat, LaysOutAmountUnitAndName) {
             "      3    Eier" + std::string(23, ' ') + std::string(39, ' '));
 }
 
+TEST(RecipePageFormat, AFullFirstNameAndASevenCharacterSecondAmountKeepAGap) {
+  const std::string name27 = "Mehl Type 405, gut gesiebt";
+  const std::string line = FormatPageLine(Pair(Entry("500", "g", name27 + "t"), Entry("1 1/2-2", "EL", "Zucker")),
+                                          kScreenRightHalf);
+  EXPECT_NE(line.find(name27 + "t 1 1/2-2 EL Zucker"), std::string::npos) << line;
+}
+
 TEST(RecipePageFormat, ScaledAmountsLongerThanTheFieldShowInFull) {
   const std::string line = Pair(Entry("1/2-3/4", "EL", "Zucker"), Entry("250", "g", "Mehl"));
   EXPECT_EQ(FormatPageLine(line, kScreenRightHalf, 3),
