@@ -5,11 +5,13 @@
 
 #include "catalogs/category_menu.h"
 #include "catalogs/unit_table.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/text_encoding.h"
 #include "recipes/recipe_editor_model.h"
 #include "store/hand_over.h"
+#include "store/recipe_appender.h"
 #include "store/recipe_base.h"
 #include "store/recipe_save.h"
 #include "store/reorganise.h"
@@ -80,7 +82,7 @@ class RecipeEditor {
   void Import();
   bool ConfirmLeave();
   void Zoom();
-  void Save();
+  bool Save();
   Step Common(KeyCode k);
 
   EditorRecipe form_;
@@ -230,7 +232,7 @@ RecipeEditor::Step RecipeEditor::Common(KeyCode k) {
     case key::kF5: Zoom(); return Step::kStay;
     case key::kF1: ShowHelp("EDREZEPT"); return Step::kStay;
     case key::kEsc: return ConfirmLeave() ? Step::kLeft : Step::kStay;
-    case key::kF10: Save(); return Step::kSaved;
+    case key::kF10: return Save() ? Step::kSaved : Step::kStay;
     default: return Step::kStay;
   }
 }
@@ -341,15 +343,23 @@ void RecipeEditor::Zoom() {
 }
 
 // The new version is complete in the files before the old record is flagged
-// and purged; the noted save lets the next start finish what a kill cut short.
-void RecipeEditor::Save() {
+// and purged; the noted save lets the next start finish what a kill cut
+// short. A disk that takes not all of it gets the notice, and the editor
+// stays open with what was typed (false).
+bool RecipeEditor::Save() {
   CursorOff();
   const RecipeFiles files = CurrentRecipeFiles();
-  if (ownRecord_ > 0) RecordSave(files, ownRecord_);
-  AppendRecipe(files, RecipeOfEditor(form_));
-  if (ownRecord_ <= 0) return;
+  auto failure = ownRecord_ > 0 ? RecordSave(files, ownRecord_) : std::nullopt;
+  if (!failure) failure = TryAppendRecipe(files, RecipeOfEditor(form_));
+  if (failure) {
+    if (ownRecord_ > 0) ForgetSave(files);
+    ShowWriteFailure(failure->path, FileErrorText(failure->error));
+    return false;
+  }
+  if (ownRecord_ <= 0) return true;
   if (SetDeleteFlag(files.IndexFile, ownRecord_)) ReorganiseRecipeBase(ReorganiseMode::kPurge);
   ForgetSave(files);
+  return true;
 }
 
 bool RecipeEditor::Run() {

@@ -11,6 +11,7 @@ constexpr long long kLargestOffset = 999999999;  // a record's nine digits
 RecipeAppender::RecipeAppender(const RecipeFiles& files, std::size_t batchBytes)
     : textPath_(files.RecipeTextFile),
       ingredientPath_(files.IngredientFile),
+      indexPath_(files.IndexFile),
       text_(files.RecipeTextFile, StoreFile::kWrite),
       ingredients_(files.IngredientFile, StoreFile::kWrite),
       index_(files.IndexFile, StoreFile::kWrite),
@@ -47,15 +48,40 @@ RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
 }
 
 void RecipeAppender::Flush() {
+  if (const auto failure = TryFlush()) FailOnFileError(failure->path, failure->error);
+}
+
+std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recipe& recipe) {
+  RecipeAppender appender(files);
+  appender.Append(recipe);
+  return appender.TryFlush();
+}
+
+std::optional<FileFailure> RecipeAppender::TryFlush() {
+  const off_t sizes[3] = {textSize_, ingredientSize_, indexSize_};
   const auto write = [](StoreFile& file, off_t& size, std::string& pending) {
-    if (pending.empty()) return;
-    file.WriteAt(size, pending);
+    if (pending.empty()) return true;
+    if (!file.TryWriteAt(size, pending)) return false;
     size += static_cast<off_t>(pending.size());
     pending.clear();
+    return true;
   };
-  write(text_, textSize_, textBytes_);
-  write(ingredients_, ingredientSize_, ingredientBytes_);
-  write(index_, indexSize_, indexBytes_);
+  const std::string* failed = !write(text_, textSize_, textBytes_)                     ? &textPath_
+                              : !write(ingredients_, ingredientSize_, ingredientBytes_) ? &ingredientPath_
+                              : !write(index_, indexSize_, indexBytes_)                 ? &indexPath_
+                                                                                        : nullptr;
+  if (failed == nullptr) return std::nullopt;
+  const FileFailure failure{*failed, errno};
+  // The index first: it must never point at blocks that are taken back.
+  if (!index_.Truncate(sizes[2]) || !ingredients_.Truncate(sizes[1]) || !text_.Truncate(sizes[0]))
+    FailOnFileError(*failed, errno);
+  textSize_ = sizes[0];
+  ingredientSize_ = sizes[1];
+  indexSize_ = sizes[2];
+  textBytes_.clear();
+  ingredientBytes_.clear();
+  indexBytes_.clear();
+  return failure;
 }
 
 }  // namespace tellario

@@ -4,6 +4,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 #include "store/recipe_base.h"
@@ -19,13 +20,21 @@ class RecipeAppender {
   RecipeIndexRecord Append(const Recipe& recipe);
   // Writes what is gathered: blocks first, then the records.
   void Flush();
+  // The same, but a write that fails (a full disk) is taken back: the files
+  // are cut to their length before the batch, the batch is dropped, and the
+  // failure comes back instead of ending the program.
+  std::optional<FileFailure> TryFlush();
 
  private:
-  std::string textPath_, ingredientPath_;
+  std::string textPath_, ingredientPath_, indexPath_;
   StoreFile text_, ingredients_, index_;
   off_t textSize_ = 0, ingredientSize_ = 0, indexSize_ = 0;
   std::string textBytes_, ingredientBytes_, indexBytes_;
   std::size_t batchBytes_;
 };
+
+// Appends one recipe (the editor's save); a write that fails (a full disk)
+// is taken back and comes back instead of ending the program.
+std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recipe& recipe);
 
 }  // namespace tellario

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "store/reorganise.h"
 #include "ui/fileutil.h"
 #include "ui/work_files.h"
@@ -30,16 +29,17 @@ bool SameRecord(std::string a, std::string b) {
 
 }  // namespace
 
-void RecordSave(const RecipeFiles& files, long oldRecord) {
+std::optional<FileFailure> RecordSave(const RecipeFiles& files, long oldRecord) {
   RecipeIndexRecord old;
-  if (!ReadRecord(files.IndexFile, oldRecord, old)) return;  // nothing to drop: a plain append
+  if (!ReadRecord(files.IndexFile, oldRecord, old)) return std::nullopt;  // nothing to drop: a plain append
   std::string note;
   for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile})
     note += FileNameOf(ResolvePath(path)) + "\r\n";
   note += std::to_string(oldRecord) + "\r\n" + std::to_string(RecipeCount(files.IndexFile)) + "\r\n" + old.bytes;
   const std::string path = NotePath(files);
   CountFileStep();
-  if (!ReplaceFile(path, note)) FailOnFileError(path, errno);
+  if (!ReplaceFile(path, note)) return FileFailure{path, errno};
+  return std::nullopt;
 }
 
 void ForgetSave(const RecipeFiles& files) {

@@ -54,15 +54,23 @@ std::string StoreFile::ReadAt(off_t offset, std::size_t count) const {
 }
 
 void StoreFile::WriteAt(off_t offset, std::string_view bytes) {
+  if (!TryWriteAt(offset, bytes)) Fail(path_);
+}
+
+bool StoreFile::TryWriteAt(off_t offset, std::string_view bytes) {
   CountFileStep();
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail(path_);
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  return true;
 }
+
+bool StoreFile::Truncate(off_t size) { return ::ftruncate(fd_, size) == 0; }
 
 void StoreFile::CopyFrom(const StoreFile& source, off_t from, long long count, off_t to) {
   CountFileStep();

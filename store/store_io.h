@@ -8,6 +8,12 @@
 
 namespace tellario {
 
+// A write that failed: the file and the errno value.
+struct FileFailure {
+  std::string path;
+  int error = 0;
+};
+
 class StoreFile {
  public:
   // read only; read/write of an existing file; read/write, created when missing; created empty
@@ -23,6 +29,10 @@ class StoreFile {
   // Up to count bytes at offset (fewer at the end of the file).
   std::string ReadAt(off_t offset, std::size_t count) const;
   void WriteAt(off_t offset, std::string_view bytes);
+  // The same, but a failed write gives false (errno set) instead of ending the program.
+  bool TryWriteAt(off_t offset, std::string_view bytes);
+  // Cuts the file to size (takes back what a failed write left); false on an error.
+  bool Truncate(off_t size);
   // Copies count bytes of source at from to offset to (inside the kernel where it can).
   void CopyFrom(const StoreFile& source, off_t from, long long count, off_t to);
   // Starts writing count bytes at offset to disk without waiting, so that a

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host_names.h"
+#include "ui/fileutil.h"
 #include "ui/screen.h"
 #include "ui/session.h"
 
@@ -302,6 +303,11 @@ void ShowFileFailure(std::string_view path, std::string_view reason) {
   // Every store write leaves the files as they were until it is whole (append, then record; work file, then rename).
   ShowMessage(2, 20, "Fehler: Programmende, die gespeicherten Daten sind unversehrt",
               "Datei " + HostNameToScreen(path) + ": " + std::string(reason) + " <ESC>", NoticeWait::kEsc);
+}
+
+void ShowWriteFailure(std::string_view path, std::string_view reason) {
+  ShowMessage(2, 20, "Nicht gespeichert: Platz schaffen, dann erneut speichern",
+              "Datei " + HostNameToScreen(FileNameOf(path)) + ": " + std::string(reason) + " <ESC>", NoticeWait::kEsc);
 }
 
 void ShowUnsavedChange(std::string_view path) {

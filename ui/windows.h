@@ -45,6 +45,9 @@ bool AskYesNo(int column, int row, std::string_view title, std::string_view ques
 void ErrorBox(std::string_view text);
 // The notice before the program ends on a file it cannot read or write (set as the FileFailureNotice).
 void ShowFileFailure(std::string_view path, std::string_view reason);
+// The notice for a save that the disk did not take (what was written is
+// taken back; the user may free space and save again).
+void ShowWriteFailure(std::string_view path, std::string_view reason);
 // The notice for a change that could not be written into the file.
 void ShowUnsavedChange(std::string_view path);
 

@@ -1,5 +1,9 @@
 #include "recipes/recipe_editor.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "recipes/recipe_list.h"
@@ -293,6 +297,35 @@ TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
     }
     console_.FlushKeys();
   }
+}
+
+// A disk that takes not all of a save: what was written is taken back, the
+// notice names the file and the reason, and the editor stays open with the
+// recipe as typed, to be saved again once there is room.
+TEST_F(RecipeEditorTest, AFullDiskKeepsTheEditorOpenAndTheFilesAsTheyWere) {
+  Add("Apfel", {{"1", "", "Apfel"}}, {"a"});
+  const auto files = [this] {
+    return dir_.Read("DATEN/REZEPTE.IND") + "|" + dir_.Read("DATEN/REZEPTE.DAT") + "|" + dir_.Read("DATEN/REZEPTE.ZUT");
+  };
+  const std::string before = files();
+  TypeField("Birnenkuchen");
+  Keys({"F10"});
+  {
+    // No file may grow past 300 bytes: the blocks fit, the second record does not.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 300;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(EditRecipe(), ScriptExhausted) << "the editor waits on the notice: the program goes on";
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_EQ(files(), before) << "the half-written record is taken back";
+  EXPECT_TRUE(ScreenContains("Nicht gespeichert: Platz schaffen, dann erneut speichern"));
+  EXPECT_TRUE(ScreenContains("Datei REZEPTE.IND: ")) << ScreenText();
+  EXPECT_FALSE(dir_.Exists("DATEN/SPEICHER.$$$"));
 }
 
 TEST_F(RecipeEditorTest, EditFromTheMainListMovesToTheNewVersion) {
