@@ -234,6 +234,8 @@ TEST(WebPage, BadInputIsNamedNeverHalfTaken) {
   read = ReadPage("<html><body><p>Nur Text</p></body></html>");
   EXPECT_TRUE(read.recipes.empty());
   EXPECT_TRUE(read.Reports("kein Rezept gefunden"));
+  // A file beyond the size of real pages is named, not read.
+  EXPECT_TRUE(ReadPage(std::string(kWebPageMaxBytes + 1, ' ')).Reports("Datei zu groß"));
   // NUL bytes, invalid UTF-8 and deep nesting of JSON and HTML.
   ReadPage(std::string("<html>\0\xff\xfe<script type=\"application/ld+json\">\0{\"@type\":\"Recipe\"}</script>", 60));
   EXPECT_TRUE(ReadPage(Page(std::string(200000, '[') + std::string(200000, ']'))).Reports("kein Rezept"));
