@@ -288,7 +288,7 @@ class MealMasterReader : ImportReader {
         ended = true;
         break;
       }
-      if (preparation && IsMarkerLine(line_)) {
+      if (preparation && IsMarkerLine(line_) && !HeadingText(line_).empty()) {
         fill.PreparationHeading(HeadingLine(HeadingText(line_)), in_.Number());
       } else if (preparation) {
         fill.Preparation(line_, in_.Number());

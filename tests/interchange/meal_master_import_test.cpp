@@ -399,11 +399,12 @@ TEST(MealMasterImport, UnitWordsWiderThanTheirColumns) {
 
 TEST(MealMasterImport, AuthorsAndHeadingsBelongToThePreparation) {
   const Recipe r = Parse(Recipe1("      1 c  Flour\n---\n-Jane Roe-\n\n  Beat the eggs.\nMMMMM-----meringue-----\n"
-                                 "  Whip the whites.\n"))
+                                 "  Whip the whites.\n----------\n"))
                        .First();
   EXPECT_EQ(r.Ingredients, std::vector<IngredientSlot>{Slot("1", "c", "Flour")});
   EXPECT_EQ(r.Preparation,
-            (std::vector<std::string>{"-Jane Roe-", "", "Beat the eggs.", "", "meringue:", "Whip the whites."}));
+            (std::vector<std::string>{"-Jane Roe-", "", "Beat the eggs.", "", "meringue:", "Whip the whites.",
+                                      "----------"}));
 }
 
 TEST(MealMasterImport, TabIndentedConverterVariant) {
