@@ -30,10 +30,16 @@ constexpr std::string_view kEol = "\r\n";
 constexpr std::string_view kKindFile = work_file::kList;
 constexpr std::string_view kScreenOnlyFile = work_file::kList;
 
-std::string DottedTitle(std::string_view record) {
-  std::string title = Trim(record.substr(field::kTitle.offset, field::kTitle.width));
-  if (title.size() < kTitleWidth) title.append(kTitleWidth - title.size(), '.');
-  return title;
+// Appends the trimmed title, filled with dots to the title width.
+void AppendDottedTitle(std::string& out, std::string_view record) {
+  const std::string_view title = TrimmedView(record.substr(field::kTitle.offset, field::kTitle.width));
+  out += title;
+  if (title.size() < kTitleWidth) out.append(kTitleWidth - title.size(), '.');
+}
+
+std::string_view FirstCategoryView(std::string_view record) {
+  const std::string_view key = record.substr(field::kCategories.offset, kCategoryKey);
+  return key.substr(0, key.find(' '));
 }
 
 void AppendFrame(std::string& out, const IndexFrameLines& lines) {
@@ -53,21 +59,28 @@ void AppendTitleBody(std::string& out, const std::vector<std::string_view>& reco
       group = record[0];
       out += " --| " + std::string(1, group) + " |--" + std::string(kEol);
     }
-    out += " " + DottedTitle(record) + " " + FirstCategory(record) + std::string(kEol);
+    // Appended piece by piece: a listing has a line for every recipe.
+    out += ' ';
+    AppendDottedTitle(out, record);
+    out += ' ';
+    out += FirstCategoryView(record);
+    out += kEol;
   }
 }
 
 void AppendCategoryBody(std::string& out, const std::vector<std::string_view>& records) {
   std::string group;
   for (const std::string_view record : records) {
-    const std::string category = FirstCategory(record);
+    const std::string_view category = FirstCategoryView(record);
     if (category != group) {
       if (!group.empty()) out += kEol;
       group = category;
       out += " " + group + std::string(kEol);
       out += " " + std::string(group.size(), '-') + std::string(kEol);
     }
-    out += " - " + DottedTitle(record) + std::string(kEol);
+    out += " - ";
+    AppendDottedTitle(out, record);
+    out += kEol;
   }
 }
 
@@ -147,10 +160,7 @@ InputForm IndexForm(IndexKind kind) {
 
 }  // namespace
 
-std::string FirstCategory(std::string_view record) {
-  const std::string_view key = record.substr(field::kCategories.offset, kCategoryKey);
-  return std::string(key.substr(0, key.find(' ')));
-}
+std::string FirstCategory(std::string_view record) { return std::string(FirstCategoryView(record)); }
 
 std::vector<std::string_view> SortedIndexRecords(std::string_view index, IndexKind kind, bool onlyMarked) {
   std::vector<std::uint32_t> numbers;
@@ -184,6 +194,7 @@ std::string CentreIndexLine(std::string_view line) {
 std::string IndexListingText(const std::vector<std::string_view>& records, IndexKind kind,
                              const IndexFrameLines& header, const IndexFrameLines& footer) {
   std::string out;
+  out.reserve(records.size() * (kTitleWidth + 16));  // a line for every recipe
   AppendFrame(out, header);
   if (kind == IndexKind::kTitle) {
     AppendTitleBody(out, records);
