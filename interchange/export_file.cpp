@@ -26,7 +26,7 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
   if (format == ExportFormat::kWeb) {
     std::string table;  // without a table the units stay abbreviated
     ReadWholeFile(Paths().ActiveUnitTable, table);
-    page.emplace(table, options.Umlauts);
+    page.emplace(table, ActiveUnitTableKind(), options.Umlauts);
     page->Begin(out);
   }
   RecipeIndexRecord record;

@@ -168,10 +168,13 @@ std::vector<WebIngredient> WebIngredients(const std::vector<IngredientSlot>& giv
   return items;
 }
 
-WebPageWriter::WebPageWriter(std::string_view unitTable, UmlautOptions umlauts) : umlauts_(umlauts) {
+WebPageWriter::WebPageWriter(std::string_view unitTable, UnitTableKind kind, UmlautOptions umlauts)
+    : umlauts_(umlauts) {
   for (const UnitEntry& unit : UnitEntries(unitTable)) {
     const std::string written = WrittenUnitName(unit.Description);
-    if (!written.empty()) unitNames_.emplace(unit.Abbreviation, EncodeOutsideText(written, TextEncoding::Utf8));
+    const std::string& code = unit.Abbreviation;
+    if (written.empty() || (UnitCode(written, kind) != code && UnitCode(code, kind) == code)) continue;
+    unitNames_.emplace(code, EncodeOutsideText(written, TextEncoding::Utf8));
   }
 }
 

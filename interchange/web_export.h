@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogs/unit_words.h"
 #include "interchange/umlauts.h"
 #include "store/recipe_base.h"
 
@@ -27,8 +28,10 @@ std::vector<WebIngredient> WebIngredients(const std::vector<IngredientSlot>& slo
 
 class WebPageWriter {
  public:
-  // unitTable: the bytes of the unit table whose descriptions write the units out.
-  WebPageWriter(std::string_view unitTable, UmlautOptions umlauts);
+  // unitTable: the bytes of the unit table (of that kind) whose descriptions
+  // write the units out. A unit whose written name an import would take for
+  // another unit, while its abbreviation reads back as itself, stays abbreviated.
+  WebPageWriter(std::string_view unitTable, UnitTableKind kind, UmlautOptions umlauts);
 
   // The page up to its first recipe.
   void Begin(std::string& out) const;

@@ -82,7 +82,7 @@ TEST_F(ExchangeDialogs, WebPageExportWritesTheMarkedRecipesAsOnePage) {
   Keys({"Down", "Down", "Down", "Enter", "F10", "Enter", "x"});
   ExportMenu(true);
   EXPECT_TRUE(ShownAtLastKey("OK. 0000001 Rezepte exportiert. >>>Taste<<<"));
-  const WebPageWriter writer(dir_.Read("DATEN/TL.MAS"), {});
+  const WebPageWriter writer(dir_.Read("DATEN/TL.MAS"), UnitTableKind::kGerman, {});
   std::string expected;
   writer.Begin(expected);
   writer.Append(Recipes()[0], expected);

@@ -33,7 +33,7 @@ Recipe Apfelkuchen() {
 }
 
 std::string Page(const std::vector<Recipe>& recipes, UmlautOptions umlauts = {}) {
-  const WebPageWriter writer(kUnits, umlauts);
+  const WebPageWriter writer(kUnits, UnitTableKind::kGerman, umlauts);
   std::string page;
   writer.Begin(page);
   for (const Recipe& r : recipes) writer.Append(r, page);
@@ -113,6 +113,19 @@ TEST(WebExport, TextIsUtf8WithoutControlBytesAndTheUmlautOptionsApply) {
   EXPECT_EQ(RecipeData(Page({r}))[0]["name"], "Käse suppe");
   EXPECT_EQ(RecipeData(Page({r}, {true, false}))[0]["recipeInstructions"][0]["text"], "März: Käse ½ Std.");
   EXPECT_EQ(RecipeData(Page({r}, {false, true}))[0]["name"], "Kaese suppe");
+}
+
+TEST(WebExport, AUnitStaysAbbreviatedWhereItsWrittenNameReadsAsAnotherUnit) {
+  Recipe r;
+  for (const char* unit : {"T", "tb", "lb", "x", "kg"}) r.Ingredients.push_back(Entry("1", unit, unit, 0));
+  const WebPageWriter writer(Cp(" T  Eßlöffel (tablespoon)\r\n lb Pfund (US, 453,6 g)\r\n"
+                                " tb Eßlöffel (tablespoon)\r\n x  pro Portion (nicht skaliert)\r\n"),
+                             UnitTableKind::kMealMaster, {});
+  std::string page;
+  writer.Append(r, page);
+  // "Pfund" and "pro Portion" would come back as other units, "T" would too.
+  EXPECT_EQ(RecipeData(page)[0]["recipeIngredient"],
+            Json::parse(R"(["1 Eßlöffel T", "1 Eßlöffel tb", "1 lb lb", "1 x x", "1 kg kg"])"));
 }
 
 TEST(WebExport, EmptyPartsAreLeftOut) {
