@@ -35,15 +35,18 @@ constexpr std::string_view kPageEnd = "</body>\n</html>\n";
 
 // Text as HTML element content or attribute value.
 void AppendHtml(std::string_view text, std::string& out) {
-  for (const char c : text) {
-    switch (c) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t special = std::min(text.find_first_of("&<>\"'", at), text.size());
+    out.append(text, at, special - at);
+    if (special == text.size()) break;
+    switch (text[special]) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      default: out += "&#39;";
     }
+    at = special + 1;
   }
 }
 
@@ -57,14 +60,14 @@ void AppendElement(std::string_view open, std::string_view text, std::string_vie
 // strings and is written as its escape, so no "</script>" or "<!--" in a
 // recipe's text can end the element early.
 void AppendScriptJson(const Json& data, std::string& out) {
-  const std::string text = data.dump(1, ' ', false, Json::error_handler_t::replace);
+  const std::string text = data.dump(-1, ' ', false, Json::error_handler_t::replace);
   out += "<script type=\"application/ld+json\">\n";
-  for (const char c : text) {
-    if (c == '<')
-      out += "\\u003c";
-    else
-      out += c;
+  std::size_t at = 0;
+  for (std::size_t less; (less = text.find('<', at)) != std::string::npos; at = less + 1) {
+    out.append(text, at, less - at);
+    out += "\\u003c";
   }
+  out.append(text, at);
   out += "\n</script>\n";
 }
 

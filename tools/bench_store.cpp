@@ -13,7 +13,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,8 @@
 #include "recipes/search.h"
 #include "store/recipe_base.h"
 #include "store/reorganise.h"
+#include "tools/recipe_generator.h"
+#include "ui/config.h"
 #include "ui/fileutil.h"
 
 namespace tellario {
@@ -60,51 +61,6 @@ class NoConsole : public Console {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(stderrText.size()), stderrText.data());
     std::exit(exitCode);
   }
-};
-
-const std::vector<std::string> kWords = {
-    "Apfel", "Birnen", "Kartoffel", "Zwiebel", "Kraut", "Linsen", "Bohnen", "Erbsen", "Nudel", "Reis",
-    "Hähnchen", "Rind", "Schwein", "Lamm", "Fisch", "Lachs", "Käse", "Quark", "Sahne", "Pilz",
-    "Kuchen", "Torte", "Suppe", "Eintopf", "Auflauf", "Salat", "Braten", "Gratin", "Pfanne", "Soße",
-    "Strudel", "Knödel", "Spätzle", "Plätzchen", "Brot", "Brötchen", "Gulasch", "Ragout", "Creme", "Mus"};
-const std::vector<std::string> kCategories = {"Backen", "Suppen", "Fleisch", "Fisch", "Gemüse", "Dessert",
-                                              "Salate", "Vegetarisch", "Getränke", "Festtag", "Schnell", ""};
-const std::vector<std::string> kUnits = {"g", "kg", "l", "ml", "EL", "TL", "St", "Pr", ""};
-
-// The words are UTF-8 here; the files hold code page 437.
-std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
-
-class RecipeGenerator {
- public:
-  explicit RecipeGenerator(unsigned seed) : random_(seed) {}
-  Recipe Next() {
-    Recipe r;
-    r.Title = Cp(Pick(kWords) + "-" + Pick(kWords) + " nach Art " + std::to_string(Number(1, 999)));
-    for (int c = 0; c < 1 + Number(0, 3); ++c) r.Categories.push_back(Cp(Pick(kCategories)));
-    r.Portions = std::to_string(Number(1, 12));
-    r.PortionKind = Number(0, 3) == 0 ? "Stück" : "Personen";
-    r.PortionKind = Cp(r.PortionKind);
-    const int slots = Number(3, 24);
-    for (int i = 0; i < slots; ++i) {
-      if (Number(0, 9) == 0) {
-        r.Ingredients.push_back({"", "", std::string(1, HeadingMark) + Cp("Für den " + Pick(kWords))});
-      } else {
-        r.Ingredients.push_back({std::to_string(Number(1, 500)), Pick(kUnits), Cp(Pick(kWords))});
-      }
-    }
-    const int lines = Number(2, 20);
-    for (int i = 0; i < lines; ++i)
-      r.Preparation.push_back(Cp("Den " + Pick(kWords) + " mit dem " + Pick(kWords) + " " +
-                                 std::to_string(Number(2, 60)) + " Minuten garen und abschmecken."));
-    return r;
-  }
-
- private:
-  int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-  const std::string& Pick(const std::vector<std::string>& from) {
-    return from[static_cast<std::size_t>(Number(0, static_cast<int>(from.size()) - 1))];
-  }
-  std::mt19937 random_;
 };
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -460,6 +416,15 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
   PrintPair("exchange export (" + std::to_string(written) + " recipes, " +
                 std::to_string(FileSize(exportFile) >> 20) + " MB)",
             exported, "cp of the three files", copy);
+  // The web page writes the generated units out by a unit table beside the database.
+  Paths().ActiveUnitTable = dir + "TL.MAS";
+  ReplaceFile(Paths().ActiveUnitTable, " EL Eßlöffel (ca. 15 ml)\r\n Pr Prise\r\n St Stück\r\n TL Teelöffel\r\n"_cp.str() +
+                                           " g  Gramm\r\n kg Kilogramm\r\n l  Liter\r\n ml Milliliter\r\n");
+  const std::string pageFile = dir + "EXPORT.HTML";
+  const double page = Median([&] { WriteExportFile(files, false, ExportFormat::kWeb, {}, pageFile); }, 3);
+  PrintPair("web page export (" + std::to_string(FileSize(pageFile) >> 20) + " MB)", page, "the exchange export",
+            exported);
+  DeleteFile(pageFile);
 
   const RecipeFiles empty = DatabaseFiles(dir + "copy/", "LEER");
   ImportCounters counters;
