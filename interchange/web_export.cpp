@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogs/unit_table.h"
+#include "platform/cp437.h"
 #include "platform/text_encoding.h"
 #include "ui/textutil.h"
 
@@ -87,44 +88,29 @@ std::vector<int> LinesOf(const std::vector<IngredientSlot>& slots) {
   return lines;
 }
 
+// True when the text begins with a capital letter (a noun of its own).
+bool BeginsWithCapital(std::string_view text) {
+  const char c = text.front();
+  return (c >= 'A' && c <= 'Z') || std::string_view("ÄÖÜ"_cp).find(c) != std::string_view::npos;
+}
+
+// True when the name cannot end there: a comma, a hyphen, an open bracket.
+bool EndsOpen(std::string_view name) {
+  return std::string_view(",-/&+(").find(name.back()) != std::string_view::npos ||
+         std::count(name.begin(), name.end(), '(') > std::count(name.begin(), name.end(), ')');
+}
+
 // True when next goes on with the name above it: a name alone whose first
-// word would not have fitted behind that name in the field.
+// word would not have fitted behind that name in the field, and which reads
+// on from it (it begins with no capital, or the name above ends open). A
+// name alone that could be an ingredient of its own ("Puderzucker" below
+// "Zucker für den Kakao") stays one.
 bool Continues(std::string_view name, const IngredientSlot& next) {
   if (next.IsHeading() || !TrimmedView(next.Amount).empty() || !TrimmedView(next.Unit).empty()) return false;
   const std::string_view more = TrimmedView(next.Name);
   if (name.empty() || more.empty()) return false;
-  return name.size() + 1 + std::min(more.find(' '), more.size()) > kIngredientNameWidth;
-}
-
-// A paragraph of the preparation: its lines joined, or a heading.
-struct WebStep {
-  bool Heading = false;
-  std::string Text;  // code page 437
-};
-
-// The preparation's paragraphs (runs of lines between empty lines). A
-// paragraph of one line ending in a colon heads the paragraphs after it
-// when the next one is no such line.
-std::vector<WebStep> WebSteps(const std::vector<std::string>& preparation) {
-  std::vector<WebStep> steps;
-  bool open = false;  // the last step takes the next line
-  for (const std::string& line : preparation) {
-    const std::string_view text = TrimmedView(line);
-    if (text.empty()) {
-      open = false;
-    } else if (open) {
-      steps.back().Text += ' ';
-      steps.back().Text += text;
-      steps.back().Heading = false;
-    } else {
-      steps.push_back({text.back() == ':', std::string(text)});
-      open = true;
-    }
-  }
-  // Forwards, so that of two heading lines in a row the first is a step.
-  for (std::size_t i = 0; i < steps.size(); ++i)
-    if (steps[i].Heading && (i + 1 == steps.size() || steps[i + 1].Heading)) steps[i].Heading = false;
-  return steps;
+  return name.size() + 1 + std::min(more.find(' '), more.size()) > kIngredientNameWidth &&
+         (!BeginsWithCapital(more) || EndsOpen(name));
 }
 
 // The text of an ingredient for a reader of recipe data: its parts joined by blanks.
@@ -169,6 +155,29 @@ std::vector<WebIngredient> WebIngredients(const std::vector<IngredientSlot>& giv
     items.push_back(std::move(item));
   }
   return items;
+}
+
+std::vector<WebStep> WebSteps(const std::vector<std::string>& preparation) {
+  std::vector<WebStep> steps;
+  bool open = false;  // the last step takes the next line
+  for (const std::string& line : preparation) {
+    const std::string_view text = TrimmedView(line);
+    if (text.empty()) {
+      open = false;
+    } else if (open) {
+      steps.back().Text += ' ';
+      steps.back().Text += text;
+    } else {
+      // A line ending in a colon at a paragraph's start stands alone; the lines after it make the next step.
+      const bool heading = text.back() == ':';
+      steps.push_back({heading, std::string(text)});
+      open = !heading;
+    }
+  }
+  // Forwards, so that of two heading lines in a row the first is a step.
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (steps[i].Heading && (i + 1 == steps.size() || steps[i + 1].Heading)) steps[i].Heading = false;
+  return steps;
 }
 
 WebPageWriter::WebPageWriter(std::string_view unitTable, UnitTableKind kind, UmlautOptions umlauts)

@@ -19,12 +19,26 @@ namespace tellario {
 struct WebIngredient {
   bool Heading = false;
   std::string Amount, Unit, Name;
+  bool operator==(const WebIngredient&) const = default;
 };
 // The recipe's ingredients in block order. A name-only entry continues the
 // name of the entry above it in its column when its first word would not
-// have fitted behind that name in the field: that is how a long name is
-// spread over entries.
+// have fitted behind that name in the field (that is how a long name is
+// spread over entries) and it reads on from that name: it begins with no
+// capital, or the name above ends with a comma, a hyphen or an open bracket.
 std::vector<WebIngredient> WebIngredients(const std::vector<IngredientSlot>& slots);
+
+// A step of the preparation as the page gives it (code page 437): the lines
+// of a paragraph (a run of lines between empty lines) joined by blanks, or a
+// heading. A line ending in a colon at the start of a paragraph heads the
+// steps after it, up to the next heading, when a step follows it; the lines
+// below it in its paragraph make the first of them.
+struct WebStep {
+  bool Heading = false;
+  std::string Text;
+  bool operator==(const WebStep&) const = default;
+};
+std::vector<WebStep> WebSteps(const std::vector<std::string>& preparation);
 
 class WebPageWriter {
  public:

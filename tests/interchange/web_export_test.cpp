@@ -143,12 +143,17 @@ TEST(WebExport, EmptyPartsAreLeftOut) {
 
 TEST(WebExport, PreparationHeadingsHeadOnlyWhenAStepFollows) {
   Recipe r;
-  r.Preparation = {"Vorbereitung:", "Waschen.", "", "Dazu:", "", "Tipp:"};
-  // A heading needs its own paragraph; one at the end is a step of its own.
+  r.Preparation = {"Vorbereitung:", "Waschen", "und putzen.", "", "Dazu:", "", "Tipp:", "Salz: nach Geschmack", "",
+                   "Reis."};
+  // A heading line above the lines of its step, one before another heading, one at the end, one in a step.
   const Json steps = RecipeData(Page({r}))[0]["recipeInstructions"];
-  EXPECT_EQ(steps, Json::parse(R"([{"@type": "HowToStep", "text": "Vorbereitung: Waschen."},
-                                   {"@type": "HowToStep", "text": "Dazu:"},
-                                   {"@type": "HowToStep", "text": "Tipp:"}])"));
+  EXPECT_EQ(steps, Json::parse(R"([
+    {"@type": "HowToSection", "name": "Vorbereitung:", "itemListElement": [
+      {"@type": "HowToStep", "text": "Waschen und putzen."}, {"@type": "HowToStep", "text": "Dazu:"}]},
+    {"@type": "HowToSection", "name": "Tipp:", "itemListElement": [
+      {"@type": "HowToStep", "text": "Salz: nach Geschmack"}, {"@type": "HowToStep", "text": "Reis."}]}])"));
+  r.Preparation = {"Ende:"};
+  EXPECT_EQ(RecipeData(Page({r}))[0]["recipeInstructions"], Json::parse(R"([{"@type": "HowToStep", "text": "Ende:"}])"));
 }
 
 // Slots of one column below each other give one ingredient when the words
@@ -166,6 +171,13 @@ TEST(WebExport, ContinuedNamesAreJoined) {
       {"a name alone that would have fitted is an ingredient",
        {Entry("4", "", "Wiener Würstchen", 1), Entry("", "", "Salz, Pfeffer", 1)},
        {"Wiener Würstchen", "Salz, Pfeffer"}},
+      {"so is one beginning with a capital",
+       {Entry("1", "", "Zucker für den Kakao", 1), Entry("", "", "Puderzucker", 1)},
+       {"Zucker für den Kakao", "Puderzucker"}},
+      {"unless the name above ends open",
+       {Entry("1", "", "Schlagsahne (mind. 30 %", 1), Entry("", "", "Fett)", 1), Entry("", "", "Öl,", 1),
+        Entry("", "", "Zwiebeln", 1)},
+       {"Schlagsahne (mind. 30 % Fett)", "Öl,", "Zwiebeln"}},
       {"continuations of both columns beside each other",
        {Entry("1", "", "Ein sehr langer Name in der", 1), Entry("2", "", "Noch ein sehr langer Name", 2),
         Entry("", "", "ersten Spalte", 1), Entry("", "", "der zweiten Spalte", 2), Entry("3", "", "Eier", 1)},
@@ -175,11 +187,11 @@ TEST(WebExport, ContinuedNamesAreJoined) {
         Entry("", "", "zweiten", 2)},
        {"Ein sehr langer Name in der", "Eier", "Mehl", "zweiten"}},
       {"a heading ends the name",
-       {Entry("1", "", "Ein sehr langer Name in der", 1), Heading("Soße"), Entry("", "", "Spalte", 1)},
-       {"Ein sehr langer Name in der", "Soße", "Spalte"}},
+       {Entry("1", "", "Ein sehr langer Name in der", 1), Heading("Soße"), Entry("", "", "ersten Spalte", 1)},
+       {"Ein sehr langer Name in der", "Soße", "ersten Spalte"}},
       {"the editor's slots pair by order",
-       {Entry("1", "", "Ein sehr langer Name in der", 0), Entry("2", "", "Eier", 0), Entry("", "", "Spalte", 0)},
-       {"Ein sehr langer Name in der Spalte", "Eier"}},
+       {Entry("1", "", "Ein sehr langer Name in der", 0), Entry("2", "", "Eier", 0), Entry("", "", "ersten Spalte", 0)},
+       {"Ein sehr langer Name in der ersten Spalte", "Eier"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
