@@ -661,6 +661,9 @@ class RecipeMapper {
     const std::string line = Cp(HtmlText(text, false));
     if (line.empty()) return;
     const IngredientParts parts = SplitIngredientLine(line, tables_.Units);
+    // A group heading among the ingredients ("Für den Teig:"), as pages and this program's export write it.
+    if (parts.Amount.empty() && parts.Unit.empty() && parts.Name.size() > 1 && parts.Name.back() == ':')
+      return fill_.Heading(std::string_view(parts.Name).substr(0, parts.Name.size() - 1));
     fill_.Ingredient(parts.Amount, parts.Unit, parts.Name, 1, line_);
   }
 
