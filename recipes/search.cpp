@@ -29,7 +29,9 @@ std::string_view FieldName(SearchField field) { return kFieldNames[static_cast<s
 // The field chosen from the list; false after Esc.
 bool PickSearchField(SearchField& field) {
   std::string list;
-  for (const std::string_view name : kFieldNames) list += " " + std::string(name) + " durchsuchen...\r\n";
+  // One blank more than the longest name needs: the list's frame then covers
+  // the right edge of the main screen's info box (column 55).
+  for (const std::string_view name : kFieldNames) list += " " + std::string(name) + " durchsuchen... \r\n";
   if (!WriteListFile(kFieldList, list)) return false;
   const int n = PickListNumber(ShowPickList("NNNNNNNN", "Suchen", kFieldList));
   DeleteFile(kFieldList);

@@ -176,6 +176,13 @@ TEST_F(SearchDialogTest, EndsQuietlyOnEscOrAnEmptyTextAndNoticesNoMatch) {
   EXPECT_EQ(ScreenText(), before);
 }
 
+TEST_F(SearchDialogTest, TheFieldListCoversTheInfoBoxEdge) {
+  Add("Brot");
+  EXPECT_THROW(SearchRecipes(), ScriptExhausted);
+  EXPECT_EQ(Row(12, 55, 55), "│") << Row(12);
+  EXPECT_EQ(Row(12, 56, 56), Row(2, 56, 56)) << "nothing of the list beyond it";
+}
+
 TEST_F(SearchDialogTest, CategoryPickerLeftWithEscKeepsTheText) {
   dir_.CopyShipped("DATEN/REZEPTE.KAT");
   Add("Brot");
