@@ -154,6 +154,9 @@ bool ReadWholeFile(std::string_view name, std::string& bytes) {
   const std::string p = ResolvePath(name);
   std::FILE* f = std::fopen(p.c_str(), "rb");
   if (f == nullptr) return false;
+  // Room for the whole file at once: growing by doubling copies a large file several times over.
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
