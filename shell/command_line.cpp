@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -512,6 +513,8 @@ int ImportCommand(const Arguments& a, const std::string& executableDir) {
     else inputs.push_back(std::move(input));
   }
   const RecipeFiles files = OpenDatabase(a, executableDir);
+  // A reader that goes away (tellario import ... | head -1) must not end the run halfway.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::optional<WriterLock> lock = TryLockWriter(Paths().DataDir);
   if (!lock) Fail("Tellario ist in diesem Programmverzeichnis geöffnet, nichts importiert: " + Paths().ProgramDir);
   MakeDirectory("AUSGABE");
