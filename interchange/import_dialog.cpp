@@ -53,7 +53,7 @@ class RunWindow : public ImportScreen {
  public:
   void ShowTitle(const std::string& title60) override { WriteAt(18, 15, title60); }
   void ShowCounters(const ImportCounters& counters) override {
-    WriteAt(18, 11, std::to_string(counters.Imported));
+    WriteAt(18, 11, PadRight(std::to_string(counters.Imported), 10));  // a count taken back is shorter
     WriteAt(18, 13, std::to_string(counters.Duplicates));
     if (counters.Skipped > 0) WriteAt(44, 13, "Übersprungen: "_cp.str() + std::to_string(counters.Skipped));
   }
@@ -106,6 +106,10 @@ void OfferReport(const ImportFile& input) {
 void ShowOutcome(const ImportCounters& counters) {
   if (counters.Imported == 0) WriteAt(18, 11, "0 - nichts importiert");
   if (counters.Cancelled) WriteAt(44, 11, "Import abgebrochen (Esc)");
+  if (counters.WriteFailure) {
+    WriteAt(44, 11, "abgebrochen, " + std::to_string(counters.Imported) + " Rezepte importiert");
+    ShowWriteFailure(counters.WriteFailure->path, FileErrorText(counters.WriteFailure->error));
+  }
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ ImportCounters RecipeImport::Import(ImportLines& in, ImportParser parser, Umlaut
 
 ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems) {
   ImportCounters counters;
+  const long storedBefore = appender_.RecordsWritten();
   const std::size_t problemsBefore = problems.size();
   std::size_t recipeProblems = problems.size();  // where the problems of the recipe being read begin
   const auto take = [&](ImportedRecipe&& recipe) {
@@ -184,6 +185,10 @@ ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, 
       if (checkDuplicates_) check_.Take(title60);
       appender_.Append(recipe.Value);
       ++counters.Imported;
+      if (appender_.Failure()) {
+        stopped_ = true;  // the disk takes no more: the rest is not read
+        return false;
+      }
     } else {
       // A dropped recipe's hints are about nothing stored; skipped recipes before it stay named.
       problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(recipeProblems), problems.end(),
@@ -198,8 +203,12 @@ ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, 
     return !stopped_;
   };
   source(take, problems);
-  appender_.Flush();
-  check_.Flush();
+  if ((counters.WriteFailure = appender_.TryFlush())) {
+    stopped_ = true;
+    counters.Imported = appender_.RecordsWritten() - storedBefore;
+  } else {
+    check_.Flush();
+  }
   for (std::size_t i = problemsBefore; i < problems.size(); ++i)
     if (problems[i].RecipeSkipped) ++counters.Skipped;
   screen.ShowCounters(counters);
@@ -337,6 +346,7 @@ ImportCounters TotalCounters(const std::vector<ImportFile>& inputs) {
     total.Duplicates += input.Counters.Duplicates;
     total.Skipped += input.Counters.Skipped;
     total.Cancelled = total.Cancelled || input.Counters.Cancelled;
+    if (input.Counters.WriteFailure) total.WriteFailure = input.Counters.WriteFailure;
   }
   return total;
 }

@@ -3,6 +3,7 @@
 // the database; what had to be cut or skipped goes into the import report.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct ImportCounters {
   long Duplicates = 0;
   long Skipped = 0;  // recipes the parser could not take
   bool Cancelled = false;  // the user stopped the run with Esc
+  // The write that stopped the run (a full disk); Imported then counts what is stored.
+  std::optional<FileFailure> WriteFailure;
 };
 
 // What a run asks of the screen while it works.

@@ -23,6 +23,7 @@ RecipeAppender::RecipeAppender(const RecipeFiles& files, std::size_t batchBytes)
       batchBytes_(batchBytes) {}
 
 RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
+  if (failure_) return {};
   // The blocks are built straight into the pending bytes.
   const auto gather = [](const std::string& path, off_t fileSize, std::string& pending, const auto& build) {
     const std::size_t before = pending.size();
@@ -43,7 +44,7 @@ RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
   });
   RecipeIndexRecord record = BuildRecord(recipe, text, ingredients);
   indexBytes_ += record.bytes;
-  if (textBytes_.size() + ingredientBytes_.size() + indexBytes_.size() >= batchBytes_) Flush();
+  if (textBytes_.size() + ingredientBytes_.size() + indexBytes_.size() >= batchBytes_) TryFlush();
   return record;
 }
 
@@ -58,6 +59,7 @@ std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recip
 }
 
 std::optional<FileFailure> RecipeAppender::TryFlush() {
+  if (failure_) return failure_;
   const off_t sizes[3] = {textSize_, ingredientSize_, indexSize_};
   const auto write = [](StoreFile& file, off_t& size, std::string& pending) {
     if (pending.empty()) return true;
@@ -81,6 +83,7 @@ std::optional<FileFailure> RecipeAppender::TryFlush() {
   textBytes_.clear();
   ingredientBytes_.clear();
   indexBytes_.clear();
+  failure_ = failure;
   return failure;
 }
 

@@ -16,14 +16,21 @@ class RecipeAppender {
  public:
   // batchBytes: how much is gathered before it is written.
   explicit RecipeAppender(const RecipeFiles& files, std::size_t batchBytes = 4 << 20);
-  // Gathers the recipe; its record is appended by a later Flush at the latest.
+  // Gathers the recipe; its record is appended by a later Flush at the
+  // latest. A full batch is written at once; when that fails (a full disk)
+  // the batch is taken back (TryFlush), the failure kept, and nothing more
+  // is gathered.
   RecipeIndexRecord Append(const Recipe& recipe);
-  // Writes what is gathered: blocks first, then the records.
+  // Writes what is gathered: blocks first, then the records; a failure ends the program.
   void Flush();
-  // The same, but a write that fails (a full disk) is taken back: the files
-  // are cut to their length before the batch, the batch is dropped, and the
-  // failure comes back instead of ending the program.
+  // The same, but a write that fails is taken back: the files are cut to
+  // their length before the batch, the batch is dropped, and the failure
+  // comes back (and stays) instead of ending the program.
   std::optional<FileFailure> TryFlush();
+  // The failure that stopped the appender, if any.
+  const std::optional<FileFailure>& Failure() const { return failure_; }
+  // How many records are in the index so far.
+  long RecordsWritten() const { return static_cast<long>(indexSize_ / static_cast<off_t>(kRecordSize)); }
 
  private:
   std::string textPath_, ingredientPath_, indexPath_;
@@ -31,6 +38,7 @@ class RecipeAppender {
   off_t textSize_ = 0, ingredientSize_ = 0, indexSize_ = 0;
   std::string textBytes_, ingredientBytes_, indexBytes_;
   std::size_t batchBytes_;
+  std::optional<FileFailure> failure_;
 };
 
 // Appends one recipe (the editor's save); a write that fails (a full disk)

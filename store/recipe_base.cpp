@@ -468,7 +468,10 @@ RecipeIndexRecord BuildRecord(const Recipe& recipe, const BlockPosition& text, c
 }
 
 RecipeIndexRecord AppendRecipe(const RecipeFiles& files, const Recipe& recipe) {
-  return RecipeAppender(files, 0).Append(recipe);
+  RecipeAppender appender(files);
+  const RecipeIndexRecord record = appender.Append(recipe);
+  appender.Flush();
+  return record;
 }
 
 std::string IngredientEntryBytes(const IngredientSlot& slot) {

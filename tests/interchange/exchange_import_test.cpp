@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <random>
 
 #include "interchange/duplicate_check.h"
@@ -269,6 +271,33 @@ class ImportFrameTest : public ::testing::Test {
   std::string checksums_ = dir_.Path() + "/DATEN/CRC.DAT";
   std::vector<ImportProblem> problems_;
 };
+
+// A disk that takes not all of an import: what the failed write left is
+// taken back, the count says what is stored, and the program goes on.
+TEST_F(ImportFrameTest, AFullDiskStopsTheRunAndCountsWhatIsStored) {
+  Import(OneRecipe({"Titel: Erstes"}, {"    500 g  Mehl"}, {"Backen."}));
+  const std::string ind = dir_.Read("DATEN/REZEPTE.IND"), dat = dir_.Read("DATEN/REZEPTE.DAT");
+  std::string many;
+  for (int n = 1; n <= 50; ++n) many += OneRecipe({"Titel: Kuchen " + std::to_string(n)}, {"    500 g  Mehl"}, {"Backen."});
+  ImportCounters counters;
+  {
+    // No file may grow past 1000 bytes: the index of 50 more records does not fit.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    counters = Import(many);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  ASSERT_TRUE(counters.WriteFailure);
+  EXPECT_EQ(counters.Imported, 0) << "nothing of the run is stored";
+  EXPECT_EQ(dir_.Read("DATEN/REZEPTE.IND"), ind);
+  EXPECT_EQ(dir_.Read("DATEN/REZEPTE.DAT"), dat);
+  EXPECT_EQ(Titles(), "Erstes;");
+}
 
 TEST_F(ImportFrameTest, RecordOfAnImportedRecipe) {
   Import(OneRecipe({"Titel: Suppe", "Kategorien: Suppe, Vorspeise", "Portion: 4 portionen"},
