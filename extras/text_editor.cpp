@@ -23,7 +23,6 @@ constexpr std::size_t kWrapWidth = 79;  // a longer line wraps
 constexpr std::size_t kLineWidth = 80;
 constexpr std::size_t kTabWidth = 8;
 constexpr int kEnterLimit = kEditorLines - 1;  // Enter opens no line beyond this count
-constexpr KeyCode kCtrlY = 25;
 
 std::string& LineAt(EditorText& t, int line) { return t.Lines[static_cast<std::size_t>(line - 1)]; }
 auto Index(int line) { return static_cast<std::vector<std::string>::difference_type>(line - 1); }
@@ -185,7 +184,7 @@ bool ApplyChange(EditorText& t, KeyCode key) {
     Delete(t);
   } else if (key == key::kBackspace) {
     Backspace(t);
-  } else if (key == kCtrlY) {
+  } else if (key == key::CtrlKey('Y')) {
     DeleteLine(t);
   } else {
     return false;

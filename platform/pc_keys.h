@@ -8,6 +8,7 @@ inline constexpr std::uint8_t kAltQ = 16;   // 16-25: Alt+Q W E R T Y U I O P
 inline constexpr std::uint8_t kAltA = 30;   // 30-38: Alt+A S D F G H J K L
 inline constexpr std::uint8_t kAltZ = 44;   // 44-50: Alt+Z X C V B N M
 inline constexpr std::uint8_t kF1 = 59;     // 59-68: F1-F10
+inline constexpr std::uint8_t kF8 = 66;
 inline constexpr std::uint8_t kHome = 71;
 inline constexpr std::uint8_t kUp = 72;
 inline constexpr std::uint8_t kPgUp = 73;

@@ -270,7 +270,7 @@ RecipeEditor::Step RecipeEditor::TextKey(KeyCode k) {
       DeleteBackward(t);
       modified_ = true;
       break;
-    case 25:  // Ctrl+Y
+    case key::CtrlKey('Y'):
       DeleteLine(t);
       modified_ = true;
       break;
@@ -287,7 +287,7 @@ RecipeEditor::Step RecipeEditor::TextKey(KeyCode k) {
     case key::kPgDn: MovePageDown(t); break;
     case key::kCtrlHome: MoveTextStart(t); break;
     case key::kCtrlEnd: MoveTextEnd(t); break;
-    case 10:  // Ctrl+Enter
+    case key::kCtrlEnter:
       RunProgram("", true, true, true);
       break;
     case key::kF3: Import(); break;

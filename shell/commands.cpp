@@ -22,6 +22,7 @@
 #include "store/databases.h"
 #include "store/reorganise.h"
 #include "ui/help.h"
+#include "ui/keyboard.h"
 #include "ui/text_viewer.h"
 
 namespace tellario::command {
@@ -35,27 +36,27 @@ struct Shortcut {
 };
 
 constexpr Shortcut kShortcuts[] = {
-    {1, false, false, 201},    // Ctrl+A recipe list
-    {2, false, false, 509},    // Ctrl+B backup
-    {4, false, false, 303},    // Ctrl+D unmark all
-    {5, false, false, 204},    // Ctrl+E new recipe
-    {6, false, false, 105},    // Ctrl+F file functions
-    {7, false, false, 107},    // Ctrl+G launcher
-    {8, false, false, 501},    // Ctrl+H manual (Backspace too)
-    {9, false, false, 413},    // Ctrl+I inventory (Tab too)
-    {11, false, false, 304},   // Ctrl+K shopping list
-    {12, false, false, 307},   // Ctrl+L delete the marked recipes
-    {13, false, true, 301},    // Ctrl+M marked recipes
-    {15, false, false, 410},   // Ctrl+O categories
-    {16, false, false, 401},   // Ctrl+P import
-    {18, false, false, 206},   // Ctrl+R sort
-    {19, false, false, 202},   // Ctrl+S search
-    {23, false, false, 208},   // Ctrl+W database management
-    {24, false, false, 305},   // Ctrl+X export of the marked recipes
-    {26, false, false, kBlankScreen},
+    {key::CtrlKey('A'), false, false, kRecipeList},
+    {key::CtrlKey('B'), false, false, kBackup},
+    {key::CtrlKey('D'), false, false, kUnmarkAll},
+    {key::CtrlKey('E'), false, false, kEnterRecipe},
+    {key::CtrlKey('F'), false, false, kFileFunctions},
+    {key::CtrlKey('G'), false, false, kLauncher},
+    {key::CtrlKey('H'), false, false, kManual},     // Backspace too
+    {key::CtrlKey('I'), false, false, kInventory},  // Tab too
+    {key::CtrlKey('K'), false, false, kShoppingList},
+    {key::CtrlKey('L'), false, false, kDeleteMarked},
+    {key::CtrlKey('M'), false, true, kMarkedRecipes},
+    {key::CtrlKey('O'), false, false, kCategories},
+    {key::CtrlKey('P'), false, false, kImport},
+    {key::CtrlKey('R'), false, false, kSortIndex},
+    {key::CtrlKey('S'), false, false, kSearch},
+    {key::CtrlKey('W'), false, false, kManageDatabases},
+    {key::CtrlKey('X'), false, false, kExportMarked},
+    {key::CtrlKey('Z'), false, false, kBlankScreen},
     {scan::AltLetter('J'), true, false, kDosShell},
     {scan::kF1, true, false, kMainHelp},
-    {scan::kF1 + 7, true, false, 505},  // F8 lexicon, as the menu shows
+    {scan::kF8, true, false, kLexicon},  // as the menu shows
     {scan::AltLetter('X'), true, false, kProgramEnd},
 };
 
@@ -75,33 +76,33 @@ const Entry kEntries[] = {
     {kMainHelp, ShowMainHelp},
     {kDosShell, OpenDosShell},
     {kAbout, ShowAbout},
-    {103, ShowSystemInfo},
-    {105, ShowFileFunctions},
-    {107, ShowLauncher},
-    {201, ShowCurrentRecipeList},
-    {202, SearchRecipes},
-    {204, EnterRecipe},
-    {206, SortRecipeIndex},
-    {208, ManageDatabases},
-    {301, ShowMarkedRecipes},
-    {303, UnmarkAll},
-    {304, ShoppingList},
-    {305, ExportMarkedRecipes},
-    {307, DeleteMarkedRecipes},
-    {401, ImportMenu},
-    {402, ExportAllRecipes},
-    {404, ShowIndexDialog},
-    {406, DeleteAllRecipes},
-    {408, EditShoppingList},
-    {410, CategoryMenu},
-    {411, UnitMenu},
-    {413, ShowInventory},
-    {501, ShowManual},
-    {503, ShowTipsMenu},
-    {505, ShowLexicon},
-    {507, ShowSettings},
-    {509, StartBackup},
-    {510, StartRestore},
+    {kSystemInfo, ShowSystemInfo},
+    {kFileFunctions, ShowFileFunctions},
+    {kLauncher, ShowLauncher},
+    {kRecipeList, ShowCurrentRecipeList},
+    {kSearch, SearchRecipes},
+    {kEnterRecipe, EnterRecipe},
+    {kSortIndex, SortRecipeIndex},
+    {kManageDatabases, ManageDatabases},
+    {kMarkedRecipes, ShowMarkedRecipes},
+    {kUnmarkAll, UnmarkAll},
+    {kShoppingList, ShoppingList},
+    {kExportMarked, ExportMarkedRecipes},
+    {kDeleteMarked, DeleteMarkedRecipes},
+    {kImport, ImportMenu},
+    {kExportAll, ExportAllRecipes},
+    {kCreateIndex, ShowIndexDialog},
+    {kDeleteAll, DeleteAllRecipes},
+    {kEditShoppingList, EditShoppingList},
+    {kCategories, CategoryMenu},
+    {kUnits, UnitMenu},
+    {kInventory, ShowInventory},
+    {kManual, ShowManual},
+    {kTips, ShowTipsMenu},
+    {kLexicon, ShowLexicon},
+    {kSettings, ShowSettings},
+    {kBackup, StartBackup},
+    {kRestore, StartRestore},
 };
 
 const Entry* Find(int id) {
@@ -118,6 +119,8 @@ int ForShortcut(std::uint8_t key, bool extended, bool ctrlHeld) {
   }
   return 0;
 }
+
+bool IsWired(int id) { return Find(id) != nullptr; }
 
 void Run(int id) {
   if (const Entry* e = Find(id)) e->run();

@@ -23,33 +23,72 @@ namespace {
 constexpr std::string_view kSeparator = "___";
 constexpr int kMenuRightLimit = 75;  // a pull-down box ends before this column
 
-struct MenuDefinition {
-  std::string title;
-  std::vector<std::string> items;
+struct ItemDefinition {
+  int command;  // 0 for a separator
+  std::string text;
 };
 
-// The program's menus; a command is its menu number * 100 + item number.
+struct MenuDefinition {
+  std::string title;
+  std::vector<ItemDefinition> items;
+};
+
+const ItemDefinition kLine = {0, std::string(kSeparator)};
+
+// The program's menus, each item with its command.
 const MenuDefinition kMenus[] = {
     {"~Datei",
-     {"~Tellario v1.4...|UEBER", "___", "~System-Info...|SYSINFO", "___", "Datei ~Funktionen... Strg+F|DATEIFUNK",
-      "___", "Pr~ogramm starten... Strg+G|DOS", "___", "~Programmende...     Strg+X|ENDE"}},
+     {{command::kAbout, "~Tellario v1.4...|UEBER"},
+      kLine,
+      {command::kSystemInfo, "~System-Info...|SYSINFO"},
+      kLine,
+      {command::kFileFunctions, "Datei ~Funktionen... Strg+F|DATEIFUNK"},
+      kLine,
+      {command::kLauncher, "Pr~ogramm starten... Strg+G|DOS"},
+      kLine,
+      {command::kProgramEnd, "~Programmende...     Strg+X|ENDE"}}},
     {"~Rezept",
-     {"~Anzeigen...            Strg+A|REZANZ", "~Suchen...              Strg+S|REZSU", "___",
-      "~Eingeben...            Strg+E|EDREZEPTMNU", "___", "S~ortieren...           Strg+R|REZSORT", "___",
-      "~Datenbankverwaltung... Strg+W|DBWECHSELN"}},
+     {{command::kRecipeList, "~Anzeigen...            Strg+A|REZANZ"},
+      {command::kSearch, "~Suchen...              Strg+S|REZSU"},
+      kLine,
+      {command::kEnterRecipe, "~Eingeben...            Strg+E|EDREZEPTMNU"},
+      kLine,
+      {command::kSortIndex, "S~ortieren...           Strg+R|REZSORT"},
+      kLine,
+      {command::kManageDatabases, "~Datenbankverwaltung... Strg+W|DBWECHSELN"}}},
     {"~Markierte",
-     {"~Anzeigen...       Strg+M|REZANZMARK", "___", "~Demarkieren...    Strg+D|DEMARKIEREN",
-      "~Einkaufsliste...  Strg+K|EKLISTEMNU", "~Export...         Strg+X|MARKEXPMNU", "___",
-      "~Löschen...        Strg+L|MARKLOE"_cp}},
+     {{command::kMarkedRecipes, "~Anzeigen...       Strg+M|REZANZMARK"},
+      kLine,
+      {command::kUnmarkAll, "~Demarkieren...    Strg+D|DEMARKIEREN"},
+      {command::kShoppingList, "~Einkaufsliste...  Strg+K|EKLISTEMNU"},
+      {command::kExportMarked, "~Export...         Strg+X|MARKEXPMNU"},
+      kLine,
+      {command::kDeleteMarked, "~Löschen...        Strg+L|MARKLOE"_cp}}},
     {"~Organisation",
-     {"~Import...                    Strg+P|IMPMNU", "~Export... |EXPMNU", "___", "Inde~x erstellen... |INDEXMNU",
-      "___", "Alle Rezepte ~löschen... |ALLELOEMNU"_cp, "___", "Ein~kaufsliste bearbeiten...|EKLSTED", "___",
-      "Kateg~orien bearbeiten...     Strg+O|KATBEARBMNU", "M~aß-Einheiten bearbeiten... |MASBEARBMNU"_cp, "___",
-      "Bestands-In~formation...      Strg+I|BESTAND"}},
+     {{command::kImport, "~Import...                    Strg+P|IMPMNU"},
+      {command::kExportAll, "~Export... |EXPMNU"},
+      kLine,
+      {command::kCreateIndex, "Inde~x erstellen... |INDEXMNU"},
+      kLine,
+      {command::kDeleteAll, "Alle Rezepte ~löschen... |ALLELOEMNU"_cp},
+      kLine,
+      {command::kEditShoppingList, "Ein~kaufsliste bearbeiten...|EKLSTED"},
+      kLine,
+      {command::kCategories, "Kateg~orien bearbeiten...     Strg+O|KATBEARBMNU"},
+      {command::kUnits, "M~aß-Einheiten bearbeiten... |MASBEARBMNU"_cp},
+      kLine,
+      {command::kInventory, "Bestands-In~formation...      Strg+I|BESTAND"}}},
     {"~Sonstiges",
-     {"~Handbuch ansehen...          Strg+H|HANDBUCH", "___", "~Tip's, Trick's & Info's... |TIPS", "___",
-      "~Lexikon...                   F8|LEXIKON", "___", "System-~Einstellungen...|SYSCFGMNU", "___",
-      "~Backup durchführen...        Strg+B|BACKIT"_cp, "~Restauration durchführen... |RESTIT"_cp}},
+     {{command::kManual, "~Handbuch ansehen...          Strg+H|HANDBUCH"},
+      kLine,
+      {command::kTips, "~Tip's, Trick's & Info's... |TIPS"},
+      kLine,
+      {command::kLexicon, "~Lexikon...                   F8|LEXIKON"},
+      kLine,
+      {command::kSettings, "System-~Einstellungen...|SYSCFGMNU"},
+      kLine,
+      {command::kBackup, "~Backup durchführen...        Strg+B|BACKIT"_cp},
+      {command::kRestore, "~Restauration durchführen... |RESTIT"_cp}}},
 };
 
 MainLoopState& Loop() { return TheSession().Loop; }
@@ -244,7 +283,8 @@ void FillMainScreenTables() {
     m.Title = d.title;
     m.TitleHotkey = HotkeyOf(d.title);
     for (std::size_t i = 0; i < d.items.size(); ++i) {
-      m.Items[i] = d.items[i];
+      m.Items[i] = d.items[i].text;
+      m.Commands[i] = d.items[i].command;
       if (m.Items[i] != kSeparator) m.ItemHotkeys[i] = UpCaseAscii(HotkeyOf(LabelOf(m.Items[i])));
     }
   }
@@ -291,8 +331,8 @@ void DrawMainScreen() {
   DrawMenuBar();
   AddHotkey(key::kF1, "F1", "Hilfe");
   AddHotkey(key::AltKey('X'), "Alt+X", "Programmende");
-  AddHotkey(1, "Strg+A", "Rezepte anzeigen");
-  AddHotkey(19, "Strg+S", "Rezepte suchen");
+  AddHotkey(key::CtrlKey('A'), "Strg+A", "Rezepte anzeigen");
+  AddHotkey(key::CtrlKey('S'), "Strg+S", "Rezepte suchen");
   DrawHotkeyBar();
   if (Config().TipsAtStart == "X") ShowStartupTips();
   Loop() = MainLoopState{};
@@ -327,13 +367,13 @@ int RunPullDown(int menu) {
       } else if (k == key::kF1) {
         ShowHelp(HelpId::FromText(TopicOf(m.Items[static_cast<std::size_t>(item - 1)])));
       } else if (k == key::kEnter) {
-        result = menu * 100 + item;
+        result = m.Commands[static_cast<std::size_t>(item - 1)];
       } else if (k == key::kEsc) {
         open = false;
         break;
       } else if (const int hit = ItemForHotkey(m, k); hit != 0) {
         next = hit;
-        result = menu * 100 + hit;
+        result = m.Commands[static_cast<std::size_t>(hit - 1)];
       }
       if (next != item) {
         DrawItem(m, box, item, false);

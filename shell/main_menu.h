@@ -23,7 +23,7 @@ void DrawDesktop();
 void DrawMenuBar();
 // Draws desktop, menu bar and the main HotkeyBar.
 void DrawMainScreen();
-// Runs menu m (1-based); the command id menu * 100 + item, or kNoCommand after Esc.
+// Runs menu m (1-based); the chosen item's command id, or kNoCommand after Esc.
 int RunPullDown(int menu);
 // The pull-down choice for a key from ReadRawKey (an Alt+letter), or kNoCommand.
 int MenuForKey(std::uint8_t key);

@@ -23,6 +23,9 @@ inline constexpr KeyCode kUp = 161, kDown = 160, kLeft = 158, kRight = 159, kPgU
                          kEnd = 171, kIns = 163, kDel = 162;
 inline constexpr KeyCode kCtrlPrtSc = 165, kCtrlLeft = 169, kCtrlRight = 168, kCtrlEnd = 167, kCtrlPgDn = 166,
                          kCtrlHome = 157;
+inline constexpr KeyCode kCtrlEnter = 10;  // a line feed, as on the PC
+// Ctrl+letter (A-Z) is the letter's place in the alphabet, e.g. CtrlKey('Y') == 25.
+constexpr KeyCode CtrlKey(char letter) { return static_cast<KeyCode>(letter - 'A' + 1); }
 // Alt+letter by PC position, e.g. AltKey('X') == 189; 0 if none.
 KeyCode AltKey(char letter);
 }  // namespace key

@@ -15,6 +15,7 @@ struct Menu {
   std::uint8_t TitleHotkey = 0;     // the letter after the "~", as written
   std::array<std::string, kMenuItemCount> Items;  // "label|TOPIC" or "___"; empty ends the menu
   std::array<std::uint8_t, kMenuItemCount> ItemHotkeys{};  // upper-cased; 0 for separators
+  std::array<int, kMenuItemCount> Commands{};              // what each item runs; 0 for separators
 };
 
 }  // namespace tellario

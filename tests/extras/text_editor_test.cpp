@@ -14,7 +14,6 @@ namespace {
 using testing::ConsoleTest;
 using testing::TempProgramDir;
 
-constexpr KeyCode kCtrlY = 25;
 
 std::string A(std::size_t n, char c = 'a') { return std::string(n, c); }
 
@@ -76,8 +75,8 @@ TEST(EditorKeys, LineOperations) {
        {key::kDel}, {A(50) + A(20, 'b'), A(20, 'c')}, 1, 51, 1},
       {"Del in the line", Start({"abc"}, 1, 2, 1), {key::kDel}, {"ac"}, 1, 2, 1},
       {"Del at the end of the last line", Start({"ab"}, 1, 3, 1), {key::kDel}, {"ab"}, 1, 3, 1},
-      {"Ctrl+Y removes the line", Start({"a", "bcd", "e"}, 2, 3, 2), {kCtrlY}, {"a", "e"}, 2, 2, 2},
-      {"Ctrl+Y on the last line empties it", Start({"a", "bc"}, 2, 3, 2), {kCtrlY}, {"a", ""}, 2, 1, 2},
+      {"Ctrl+Y removes the line", Start({"a", "bcd", "e"}, 2, 3, 2), {key::CtrlKey('Y')}, {"a", "e"}, 2, 2, 2},
+      {"Ctrl+Y on the last line empties it", Start({"a", "bc"}, 2, 3, 2), {key::CtrlKey('Y')}, {"a", ""}, 2, 1, 2},
       {"Tab inserts eight blanks", Start({"ab"}, 1, 2, 1), {key::kTab}, {"a        b"}, 1, 10, 1},
       {"Tab on a line of 72", Start({A(72)}, 1, 1, 1), {key::kTab}, {A(72)}, 1, 1, 1},
       {"Ins inserts a blank, the cursor stays", Start({"ab"}, 1, 1, 1), {key::kIns}, {" ab"}, 1, 1, 1},

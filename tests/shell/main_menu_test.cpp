@@ -1,6 +1,8 @@
 #include "shell/main_menu.h"
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/commands.h"
@@ -17,6 +19,12 @@ namespace {
 
 using testing::ConsoleTest;
 using testing::TempProgramDir;
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
 
 class MainScreenTest : public ConsoleTest {
  protected:
@@ -43,11 +51,7 @@ TEST_F(MainScreenTest, MainScreenLayout) {
   EXPECT_EQ(TextColourAt(4, 1), colour::kBlack);
   EXPECT_EQ(BackgroundAt(4, 1), colour::kLightGrey);
   EXPECT_EQ(TextColourAt(64, 1), colour::kBlue);
-  EXPECT_EQ(Row(2), std::string(80 * 3, ' ').replace(0, 240, "") + [] {
-    std::string s;
-    for (int i = 0; i < 80; ++i) s += "▓";
-    return s;
-  }());
+  EXPECT_EQ(Row(2), Repeated("▓", 80)) << "the desktop pattern";
   EXPECT_EQ(TextColourAt(1, 2), colour::kLightGrey);
   EXPECT_EQ(BackgroundAt(1, 2), colour::kBlack);
   // Info box: two lines, 28 characters wide text, centred.
@@ -107,11 +111,7 @@ TEST_F(MainScreenTest, LastMenuIsMovedLeftToFit) {
     RunPullDown(4);
   } catch (const ScriptExhausted&) {
   }
-  EXPECT_EQ(Row(2, 37, 80), " ┌" + [] {
-    std::string s;
-    for (int i = 0; i < 38; ++i) s += "─";
-    return s;
-  }() + "┐   ");
+  EXPECT_EQ(Row(2, 37, 80), " ┌" + Repeated("─", 38) + "┐   ");
   EXPECT_EQ(Row(3, 40, 62), "Handbuch ansehen...    ");
 }
 
@@ -123,29 +123,29 @@ struct PullDownCase {
 
 TEST_F(MainScreenTest, PullDownNavigation) {
   const PullDownCase cases[] = {
-      {1, {"Enter"}, 101},
-      {1, {"Up", "Enter"}, 109},
-      {1, {"Up", "Down", "Enter"}, 101},
-      {1, {"Down", "Down", "Enter"}, 105},
-      {1, {"Down", "Up", "Enter"}, 101},
-      {1, {"Left", "Enter"}, 501},
-      {5, {"Right", "Enter"}, 101},
-      {1, {"Down", "Right", "Enter"}, 201},
-      {5, {"Up", "Enter"}, 510},
-      {3, {"e"}, 305},
-      {3, {"E"}, 305},
-      {3, {"Down", "Down", "Enter"}, 304},
-      {4, {"l"}, 406},
-      {4, {"o"}, 410},
-      {4, {"a"}, 411},
-      {4, {"x"}, 404},
-      {2, {"d"}, 208},
+      {1, {"Enter"}, command::kAbout},
+      {1, {"Up", "Enter"}, command::kProgramEnd},
+      {1, {"Up", "Down", "Enter"}, command::kAbout},
+      {1, {"Down", "Down", "Enter"}, command::kFileFunctions},
+      {1, {"Down", "Up", "Enter"}, command::kAbout},
+      {1, {"Left", "Enter"}, command::kManual},
+      {5, {"Right", "Enter"}, command::kAbout},
+      {1, {"Down", "Right", "Enter"}, command::kRecipeList},
+      {5, {"Up", "Enter"}, command::kRestore},
+      {3, {"e"}, command::kExportMarked},
+      {3, {"E"}, command::kExportMarked},
+      {3, {"Down", "Down", "Enter"}, command::kShoppingList},
+      {4, {"l"}, command::kDeleteAll},
+      {4, {"o"}, command::kCategories},
+      {4, {"a"}, command::kUnits},
+      {4, {"x"}, command::kCreateIndex},
+      {2, {"d"}, command::kManageDatabases},
       {2, {"q", "7", "Home", "Esc"}, kNoCommand},
       {1, {"Esc"}, kNoCommand},
       {2, {"Left", "Esc"}, kNoCommand},
   };
   for (const PullDownCase& c : cases) {
-    SCOPED_TRACE(c.menu * 100);
+    SCOPED_TRACE(c.menu);
     SCOPED_TRACE(c.keys.front());
     ResetScreenState();
     DrawMainScreen();
@@ -157,25 +157,53 @@ TEST_F(MainScreenTest, PullDownNavigation) {
   }
 }
 
-TEST(ShortcutTest, KeysAndTheirCommands) {
-  struct Case {
-    std::uint8_t key;
-    bool extended;
-    bool ctrl;
+// The keys as the terminal gives them, through the main screen's key reading.
+TEST_F(MainScreenTest, KeysAndTheirCommands) {
+  const struct {
+    const char* key;
     int command;
+  } cases[] = {
+      {"Ctrl+A", command::kRecipeList},  {"Ctrl+S", command::kSearch},
+      {"Ctrl+X", command::kExportMarked}, {"Ctrl+O", command::kCategories},
+      {"Ctrl+H", command::kManual},      {"Backspace", command::kManual},  // the same character
+      {"Tab", command::kInventory},      {"Ctrl+M", command::kMarkedRecipes},
+      {"Enter", 0},                      // Ctrl+M's character without Ctrl
+      {"Ctrl+Z", command::kBlankScreen}, {"Alt+X", command::kProgramEnd},
+      {"Alt+J", command::kDosShell},     {"F1", command::kMainHelp},
+      {"F8", command::kLexicon},         {"Ctrl+C", 0},
+      {"A", 0},
+      // Characters whose byte is the scan code of a shortcut, and the other way round.
+      {"-", 0}, {"$", 0}, {";", 0}, {"Alt+Q", 0},
   };
-  const Case cases[] = {
-      {1, false, true, 201},     {19, false, true, 202},  {24, false, true, 305},  {8, false, false, 501},
-      {9, false, false, 413},    {13, false, false, 0},   {13, false, true, 301},  {15, false, true, 410},
-      {26, false, true, command::kBlankScreen},           {45, true, false, command::kProgramEnd},
-      {45, false, false, 0},     {36, true, false, command::kDosShell},             {36, false, false, 0},
-      {59, true, false, command::kMainHelp},              {59, false, false, 0},   {66, true, false, 505},
-      {1, true, false, 0},       {'A', false, false, 0},  {3, false, true, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.key));
-    EXPECT_EQ(command::ForShortcut(c.key, c.extended, c.ctrl), c.command);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    console_.PushKey(KeyByName(c.key));
+    const std::uint8_t k = ReadRawKey();
+    const int found = command::ForShortcut(k, ExtendedKey(), CtrlKeyDown());
+    EXPECT_EQ(found, c.command);
+    if (found != 0 && found != command::kBlankScreen && found != command::kProgramEnd) {
+      EXPECT_TRUE(command::IsWired(found)) << "a shortcut starts its command";
+    }
   }
+}
+
+// Every item runs a command of its own: one with an entry point, or the
+// program's end that the main loop asks about first.
+TEST(MenuCommands, EveryItemHasAnEntry) {
+  FillMainScreenTables();
+  std::set<int> commands;
+  for (const Menu& m : MenuTable()) {
+    for (std::size_t i = 0; i < m.Items.size() && !m.Items[i].empty(); ++i) {
+      SCOPED_TRACE(m.Items[i]);
+      if (m.Items[i] == "___") {
+        EXPECT_EQ(m.Commands[i], 0);
+        continue;
+      }
+      EXPECT_TRUE(command::IsWired(m.Commands[i]) || m.Commands[i] == command::kProgramEnd);
+      EXPECT_TRUE(commands.insert(m.Commands[i]).second) << "another item runs the same command";
+    }
+  }
+  EXPECT_EQ(commands.size(), 29u);
 }
 
 // The menu items carry their help ids in their text ("label|TOPIC"): each
