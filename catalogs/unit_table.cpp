@@ -4,6 +4,7 @@
 
 #include "catalogs/table_file.h"
 #include "platform/cp437.h"
+#include "platform/version.h"
 #include "ui/config.h"
 #include "ui/textutil.h"
 
@@ -67,7 +68,7 @@ std::string UnitTableWithout(std::string_view table, int n) {
 }
 
 std::string UnitOverviewText(std::string_view table) {
-  const std::string heading = "* Maß-Einheiten-Übersicht   ///   Erstellt mit \"Tellario\" Version 1.4 *"_cp;
+  const std::string heading = "* Maß-Einheiten-Übersicht   ///   Erstellt mit \"Tellario\" Version "_cp + kVersion + " *";
   const std::string stars = " " + std::string(heading.size(), '*');
   std::vector<std::string> lines = {"", stars, " " + heading, stars, ""};
   for (auto& l : UnitLines(table)) lines.push_back(std::move(l));

@@ -6,6 +6,7 @@
 #include "platform/host_names.h"
 #include "platform/process.h"
 #include "platform/text_encoding.h"
+#include "platform/version.h"
 #include "ui/config.h"
 #include "ui/fileutil.h"
 #include "ui/picklist.h"
@@ -62,7 +63,7 @@ std::string DefaultLauncherMenu(bool withFileManager) {
 
 void EnsureLauncherMenu() {
   if (FileExists(ResolvePath(MenuPath()))) return;
-  ShowMessage(2, 20, " Neustart-Info 1.4",
+  ShowMessage(2, 20, std::string(" Neustart-Info ") + kVersion,
               "Schnellstart-Menü nicht gefunden. Default-Menü wird angelegt <TASTE>."_cp, NoticeWait::kAnyKey);
   if (ReplaceFile(MenuPath(), DefaultLauncherMenu(ToolOnPath(kFileManager)))) return;
   ShowMessage(2, 20, " Fehler bei TELLARIO.MNU !", "Installieren Sie Tellario Neu <TASTE>.", NoticeWait::kAnyKey);

@@ -6,6 +6,7 @@
 
 #include "catalogs/unit_words.h"
 #include "platform/cp437.h"
+#include "platform/version.h"
 #include "ui/textutil.h"
 
 namespace tellario {
@@ -182,7 +183,7 @@ void AppendHead(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts
   const std::string title(Converted(Trim(recipe.Title, TrimSides::kRight), umlauts));
   switch (format) {
     case ExportFormat::kExchange:
-      AppendLine(out, "ZZZZZ Rezepte von \"Tellario\" v1.4");
+      AppendLine(out, std::string("ZZZZZ Rezepte von \"Tellario\" v") + kVersion);
       AppendLine(out, "");
       AppendLine(out, "       Titel: " + ExchangeTitle(title));
       AppendLine(out, "  Kategorien: " + std::string(Converted(JoinedCategories(recipe, ", "), umlauts)));
@@ -198,7 +199,7 @@ void AppendHead(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts
       AppendLine(out, "");
       break;
     case ExportFormat::kMealMaster:
-      AppendLine(out, "---------- Von Tellario v1.4 exportiert ins Meal-Master Format");
+      AppendLine(out, std::string("---------- Von Tellario v") + kVersion + " exportiert ins Meal-Master Format");
       AppendLine(out, "");
       AppendLine(out, "      Title: " + title);
       AppendLine(out, " Categories: " + std::string(Converted(JoinedCategories(recipe, ", "), umlauts)));

@@ -10,6 +10,7 @@
 #include "interchange/web_page_import.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
+#include "platform/version.h"
 #include "ui/fileutil.h"
 #include "ui/textutil.h"
 
@@ -398,7 +399,7 @@ std::string ImportReport(std::string_view inputFile, const DecodedText& decoded,
 
 std::string ImportReport(const std::vector<ImportFile>& inputs) {
   std::string out;
-  AddLine(out, "Importbericht von \"Tellario\" v1.4");
+  AddLine(out, std::string("Importbericht von \"Tellario\" v") + kVersion);
   bool stopped = false;
   for (const ImportFile& input : inputs) {
     AddLine(out, "");

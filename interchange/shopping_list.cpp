@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host_names.h"
+#include "platform/version.h"
 #include "store/reorganise.h"
 #include "ui/config.h"
 #include "ui/file_dialog.h"
@@ -131,7 +132,7 @@ ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions um
   if (options.Combine) needs = Combined(std::move(needs));
   std::string& text = content.Text;
   AppendLine(text, "");
-  AppendLine(text, "  Tellario Version 1.4  -  Einkaufsliste");
+  AppendLine(text, std::string("  Tellario Version ") + kVersion + "  -  Einkaufsliste");
   AppendLine(text, "");
   AppendLine(text, PadRight("  Anzahl M  Zutat", 41) + PadRight("Benötigt für..."_cp, 30) + "Nr.");
   AppendLine(text, Rule());

@@ -6,6 +6,7 @@
 #include "catalogs/unit_table.h"
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
+#include "platform/version.h"
 #include "ui/textutil.h"
 
 namespace tellario {
@@ -19,7 +20,8 @@ constexpr std::string_view kPageHead = R"(<!DOCTYPE html>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<meta name="generator" content="Tellario v1.4">
+<meta name="generator" content="Tellario v)";  // the version follows
+constexpr std::string_view kPageHeadRest = R"(">
 <title>Rezepte</title>
 <style>
 body { font-family: sans-serif; line-height: 1.4; max-width: 48em; margin: 0 auto; padding: 1em; }
@@ -202,7 +204,11 @@ std::string WebPageWriter::UnitName(std::string_view unit) const {
   return found != unitNames_.end() ? found->second : Utf8(unit);
 }
 
-void WebPageWriter::Begin(std::string& out) const { out += kPageHead; }
+void WebPageWriter::Begin(std::string& out) const {
+  out += kPageHead;
+  out += kVersion;
+  out += kPageHeadRest;
+}
 
 void WebPageWriter::End(std::string& out) const { out += kPageEnd; }
 

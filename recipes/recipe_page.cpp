@@ -6,6 +6,7 @@
 #include "catalogs/unit_menu.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
+#include "platform/version.h"
 #include "recipes/recipe_editor.h"
 #include "recipes/title_category.h"
 #include "store/hand_over.h"
@@ -104,7 +105,7 @@ std::string FormatPageLine(std::string_view line, std::size_t rightHalfWidth, do
 std::string RecipePrintout(std::string_view title, std::string_view categories, const PageLines& page,
                            const PageScaling& scaling) {
   const std::string crlf = "\r\n";
-  std::string text = "Rezept erstellt mit Tellario Version 1.4" + crlf;
+  std::string text = "Rezept erstellt mit Tellario Version " + (kVersion + crlf);
   text += std::string(76, '-') + crlf + crlf;
   text += "    Titel: " + std::string(title) + crlf;
   if (!scaling.note.empty()) text += std::string(11, ' ') + scaling.note + crlf;

@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/host_names.h"
+#include "platform/version.h"
 #include "platform/writer_lock.h"
 #include "recipes/recipe_page.h"
 #include "recipes/search.h"
@@ -568,7 +569,7 @@ int Dispatch(const std::vector<std::string>& args, const std::string& executable
     return kCommandDone;
   }
   if (first == "--version") {
-    Out("Tellario 1.4 (Build " TELLARIO_BUILD ")\n");
+    Out(std::string("Tellario ") + kVersion + " (Build " TELLARIO_BUILD ")\n");
     return kCommandDone;
   }
   const Arguments a = Parse(args);

@@ -13,6 +13,7 @@
 #include "interchange/shopping_list.h"
 #include "platform/pc_keys.h"
 #include "platform/process.h"
+#include "platform/version.h"
 #include "printing/index_listing.h"
 #include "printing/inventory.h"
 #include "recipes/recipe_editor.h"
@@ -69,7 +70,7 @@ void ShowMainHelp() { ShowHelp("HAUPT"); }
 
 void OpenDosShell() { RunProgram({}, true, true, true); }
 
-void ShowManual() { ShowTextFile("HANDBUCH.TXT", "Handbuch zu \"Tellario\" v1.4", "DASHANDBUCH"); }
+void ShowManual() { ShowTextFile("HANDBUCH.TXT", std::string("Handbuch zu \"Tellario\" v") + kVersion, "DASHANDBUCH"); }
 
 // The entry points of the commands built so far.
 const Entry kEntries[] = {

@@ -7,6 +7,7 @@
 #include "extras/tips.h"
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "platform/version.h"
 #include "shell/commands.h"
 #include "ui/clock.h"
 #include "ui/config.h"
@@ -38,7 +39,7 @@ const ItemDefinition kLine = {0, std::string(kSeparator)};
 // The program's menus, each item with its command.
 const MenuDefinition kMenus[] = {
     {"~Datei",
-     {{command::kAbout, "~Tellario v1.4...|UEBER"},
+     {{command::kAbout, std::string("~Tellario v") + kVersion + "...|UEBER"},
       kLine,
       {command::kSystemInfo, "~System-Info...|SYSINFO"},
       kLine,
@@ -288,7 +289,7 @@ void FillMainScreenTables() {
       if (m.Items[i] != kSeparator) m.ItemHotkeys[i] = UpCaseAscii(HotkeyOf(LabelOf(m.Items[i])));
     }
   }
-  InfoLines()[0] = "      Tellario - Version 1.4";
+  InfoLines()[0] = std::string("      Tellario - Version ") + kVersion;
   InfoLines()[1] = kSeparator;
 }
 
@@ -410,7 +411,7 @@ void CheckScreenSaver() {
 
 void ShowAbout() {
   OpenWindow(1, 3, 3, 78, 23, 1, colour::kLightGrey, colour::kBlue, " Über... Tellario "_cp, "<TASTE>");
-  WriteCentred(3, 78, 5, "Tellario - Version 1.4", false, false);
+  WriteCentred(3, 78, 5, std::string("Tellario - Version ") + kVersion, false, false);
   WaitAnyKey();
 }
 
@@ -427,7 +428,7 @@ void MainLoop() {
 }
 
 void EndSession() {
-  const std::string thanks = "Vielen Dank für die Benutzung von \"Tellario\" v1.4"_cp;
+  const std::string thanks = "Vielen Dank für die Benutzung von \"Tellario\" v"_cp + kVersion;
   const std::string wish = "Und einen 'köstlichen' Tag noch ;-9"_cp;
   SetColours(colour::kLightGrey, colour::kBlack, true);
   WriteAt(1, 2, thanks);
