@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/version.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
 #include "tests/support/testkit.h"
@@ -279,6 +280,17 @@ class MainLoopTest : public ConsoleTest {
 
   std::vector<std::uint8_t> Cells() const { return {ScreenCells(), ScreenCells() + kScreenBytes}; }
 
+  // True when the screen is the main screen as drawn anew (the clock too);
+  // draws it anew.
+  bool IsTheMainScreen() {
+    DrawClock();
+    const auto shown = Cells();
+    ResetScreenState();
+    DrawMainScreen();
+    DrawClock();
+    return shown == Cells();
+  }
+
   TempProgramDir dir_;
 };
 
@@ -316,30 +328,21 @@ TEST_F(MainLoopTest, ExitQuestionCanBeDeclined) {
 TEST_F(MainLoopTest, CharactersThatShareAScanCodeDoNothing) {
   Keys({"-", "$", ";", "Enter", "F8", "Alt+Q"});
   EXPECT_EQ(Run().exitCode, -1);
-  DrawClock();
-  const auto afterKeys = Cells();
-  ResetScreenState();
-  DrawMainScreen();
-  DrawClock();
-  EXPECT_EQ(afterKeys, Cells());
+  EXPECT_TRUE(IsTheMainScreen());
 }
 
 TEST_F(MainLoopTest, AboutWindowFromTheMenu) {
+  // Opened by its hotkey, any key closes it back to the main screen.
+  Keys({"Alt+D", "t", "x"});
+  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_TRUE(IsTheMainScreen());
   Keys({"Alt+D", "Enter"});
   EXPECT_EQ(Run().exitCode, -1);
   EXPECT_EQ(Row(3, 3, 6), "┌───");
   EXPECT_EQ(Row(3, 31, 48), " Über... Tellario ");
+  EXPECT_EQ(Row(5, 29, 50), "Tellario - Version 1.4");
   EXPECT_TRUE(ScreenContains("<TASTE>"));
   EXPECT_EQ(BackgroundAt(10, 10), colour::kBlue);
-  Keys({"x", "Alt+X"});
-  EXPECT_EQ(Run().exitCode, 0);
-}
-
-TEST_F(MainLoopTest, AboutClosesBackToTheMainScreen) {
-  Keys({"Alt+D", "t", "Esc"});
-  EXPECT_EQ(Run().exitCode, -1);
-  EXPECT_FALSE(ScreenContains("Über"));
-  EXPECT_TRUE(ScreenContains("Tellario - Version 1.4"));
 }
 
 TEST_F(MainLoopTest, CtrlZBlanksTheScreen) {
@@ -396,12 +399,16 @@ class DispatchTest : public MainLoopTest {
   }
 };
 
+// The main topic, which names the version the program shows.
 TEST_F(DispatchTest, F1ShowsTheMainHelp) {
+  Keys({"F1", "Esc"});
+  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_TRUE(IsTheMainScreen()) << "Esc closes it";
   Keys({"F1"});
   EXPECT_EQ(Run().exitCode, -1);
   EXPECT_TRUE(ScreenContains(">>> Hilfe <<<"));
-  Keys({"Esc", "Alt+X"});
-  EXPECT_EQ(Run().exitCode, 0);
+  EXPECT_TRUE(ScreenContains("Tellario - Ihre Rezeptverwaltung"));
+  EXPECT_TRUE(ScreenContains(std::string("Datei          Tellario v") + kVersion + ", Programmende"));
 }
 
 TEST_F(DispatchTest, F1InAMenuShowsTheItemsTopicAndTheMenuStaysOpen) {
@@ -428,13 +435,15 @@ TEST_F(DispatchTest, CtrlHAndBackspaceShowTheManual) {
   EXPECT_TRUE(ScreenContains("Tellario - Version 1.4"));
 }
 
+// Enter sends Ctrl+M's character: only Ctrl+M opens the marked recipes.
 TEST_F(DispatchTest, CtrlMIsToldFromEnter) {
+  for (const char* name : {"DATEN/REZEPTE.IND", "DATEN/REZEPTE.DAT", "DATEN/REZEPTE.ZUT"}) dir_.CopyShipped(name);
   Keys({"Enter"});
   EXPECT_EQ(Run().exitCode, -1);
-  const std::string mainScreen = ScreenText();
+  EXPECT_TRUE(IsTheMainScreen());
   Keys({"Ctrl+M"});
   EXPECT_EQ(Run().exitCode, -1);
-  EXPECT_NE(ScreenText(), mainScreen) << "the marked list (or its notice) is shown";
+  EXPECT_TRUE(ScreenContains("Keine markierten Rezepte gefunden !"));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class StartUpTest : public ConsoleTest {
   TempProgramDir dir_;
 };
 
-TEST_F(StartUpTest, PreparesTheSession) {
+TEST_F(StartUpTest, RemovesTheWorkFilesAKilledRunLeft) {
   dir_.Write("_TEMPIND.$$$", std::string(218, 'x'));
   dir_.Write("DATEN/_TEMPIND.$$$", "bleibt");
   // Work files of writes a kill cut short (the sort's index, the configuration).
@@ -39,32 +39,50 @@ TEST_F(StartUpTest, PreparesTheSession) {
   const char* const leftovers[] = {"KATBEARB.$$$", "ARJTEMP.$00", "ZOOM.$$$", "DATEN/CRC.DAT", "DATEN/BACKUP.$$$",
                                    "DATEN/RESTORE.$$$/REZEPTE.IND", "DATEN/REZEPTE.IN$", "AUSGABE/LISTE.TXT.tmp$"};
   for (const char* name : leftovers) dir_.Write(name, "halb");
-  Keys({"Enter"});  // the notice of the launcher menu made anew
+  dir_.Write("TELLARIO.MNU", "DOS aufrufen;;;;N\r\n");
   StartUp(dir_.Path());
   EXPECT_FALSE(dir_.Exists("_TEMPIND.$$$"));
-  EXPECT_TRUE(dir_.Exists("DATEN/_TEMPIND.$$$"));
+  EXPECT_TRUE(dir_.Exists("DATEN/_TEMPIND.$$$")) << "only the program directory's own";
   EXPECT_FALSE(dir_.Exists("DATEN/REZEPTE.IND.tmp$"));
   EXPECT_FALSE(dir_.Exists("TELLARIO.CFG.tmp$"));
   for (const char* name : leftovers) EXPECT_FALSE(dir_.Exists(name)) << name;
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() + "/DATEN/RESTORE.$$$"));
+}
+
+TEST_F(StartUpTest, AFirstStartMakesItsFilesAndFolders) {
+  Keys({"Enter"});  // the notice of the launcher menu made anew
+  StartUp(dir_.Path());
+  EXPECT_FALSE(console_.KeysLeft());
+  EXPECT_TRUE(dir_.Exists("TELLARIO.CFG"));
+  EXPECT_TRUE(dir_.Exists("TELLARIO.MNU"));
   EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() + "/AUSGABE"));
   std::filesystem::remove(dir_.Path() + "/AUSGABE");
   StartUp(dir_.Path());
   EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() + "/AUSGABE")) << "made anew when missing";
-  EXPECT_TRUE(dir_.Exists("TELLARIO.CFG"));
-  EXPECT_TRUE(dir_.Exists("TELLARIO.MNU"));
+  EXPECT_FALSE(console_.KeysLeft()) << "the launcher menu is there now: no notice";
+}
+
+TEST_F(StartUpTest, PathsAreThoseOfTheProgramDirectory) {
+  dir_.Write("TELLARIO.MNU", "DOS aufrufen;;;;N\r\n");
+  StartUp(dir_.Path());
+  EXPECT_EQ(Paths().ProgramDir, dir_.Path());
+  EXPECT_EQ(Paths().IndexFile, dir_.Path() + "/DATEN/REZEPTE.IND");
+  EXPECT_EQ(Paths().ActiveUnitTable, dir_.Path() + "/DATEN/TL.MAS");
+}
+
+// The main screen is drawn over a cleared screen with the cursor off, from
+// the menus and info lines start-up fills.
+TEST_F(StartUpTest, TheMainScreenIsReadyToDraw) {
+  dir_.Write("TELLARIO.MNU", "DOS aufrufen;;;;N\r\n");
+  StartUp(dir_.Path());
   EXPECT_EQ(ScreenStackDepth(), 1) << "the cleared screen is the first entry";
   EXPECT_FALSE(CursorVisible());
   EXPECT_EQ(CurrentTextColour(), colour::kWhite);
   EXPECT_EQ(CurrentBackground(), colour::kBlack);
-  EXPECT_EQ(Paths().ProgramDir, dir_.Path());
-  EXPECT_EQ(Paths().IndexFile, dir_.Path() + "/DATEN/REZEPTE.IND");
-  EXPECT_EQ(Paths().ActiveUnitTable, dir_.Path() + "/DATEN/TL.MAS");
-  EXPECT_EQ(MenuTable()[0].Title, "~Datei");
-  EXPECT_EQ(MenuTable()[4].Items[9], testing::Cp("~Restauration durchführen... |RESTIT"));
-  EXPECT_TRUE(MenuTable()[5].Title.empty());
-  EXPECT_EQ(InfoLines()[0], "      Tellario - Version 1.4");
-  EXPECT_FALSE(console_.KeysLeft());
+  Config().TipsAtStart = " ";
+  DrawMainScreen();
+  EXPECT_EQ(Row(1, 1, 52), "  Datei  Rezept  Markierte  Organisation  Sonstiges ");
+  EXPECT_EQ(Row(12, 26, 54), "      Tellario - Version 1.4 ");
 }
 
 TEST_F(StartUpTest, MealMasterUnitsChooseTheirTableFromTheStart) {
