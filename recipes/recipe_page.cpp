@@ -10,6 +10,7 @@
 #include "recipes/recipe_editor.h"
 #include "recipes/title_category.h"
 #include "store/hand_over.h"
+#include "store/reorganise.h"
 #include "ui/clock.h"
 #include "ui/config.h"
 #include "ui/file_dialog.h"
@@ -347,7 +348,10 @@ bool RecipePage::Run() {
 
 bool ShowRecipe(const RecipePageInput& input) {
   RecipeSignal().clear();
-  if (!RecipeFilesExist(CurrentRecipeFiles())) return MarkState(input.record);
+  if (!RecipeFilesExist(CurrentRecipeFiles())) {
+    ShowNoRecipeBase();  // a block file missing or unreadable: say so, as for the index
+    return MarkState(input.record);
+  }
   RecipePage page(input);
   bool marked = false;
   {

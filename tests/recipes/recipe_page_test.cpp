@@ -4,6 +4,7 @@
 #include "recipes/recipe_page.h"
 #include "tests/recipes/recipe_fixture.h"
 #include "ui/config.h"
+#include "ui/fileutil.h"
 #include "ui/textutil.h"
 
 namespace tellario {
@@ -51,6 +52,18 @@ TEST_F(RecipePageTest, ShowsHeadAndIngredientLayout) {
   EXPECT_EQ(Cells(24, 65, 14), "Markiert: Nein");
   EXPECT_EQ(Cells(25, 67, 13), "000001/000001");
   EXPECT_NE(RowAtLastKey(25).find("F10 Drucken  Markieren"), std::string::npos);
+}
+
+TEST_F(RecipePageTest, AMissingBlockFileIsReportedNotIgnored) {
+  AddPfannkuchen();
+  for (const char* file : {"DATEN/REZEPTE.DAT", "DATEN/REZEPTE.ZUT"}) {
+    const std::string kept = dir_.Read(file);
+    DeleteFile(file);
+    Keys({"Esc"});
+    EXPECT_FALSE(Show(1));
+    EXPECT_NE(RowAtLastKey(21).find("Keine Rezeptdatenbank gefunden !"), std::string::npos) << file;
+    dir_.Write(file, kept);
+  }
 }
 
 TEST_F(RecipePageTest, MarkToggleIsReturnedAndShown) {
