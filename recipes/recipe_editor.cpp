@@ -81,6 +81,8 @@ class RecipeEditor {
   Step TextKey(KeyCode k);
   void Import();
   bool ConfirmLeave();
+  // The notice that the text area holds its last line.
+  void ShowLinesFull();
   void Zoom();
   bool Save();
   Step Common(KeyCode k);
@@ -298,7 +300,8 @@ RecipeEditor::Step RecipeEditor::TextKey(KeyCode k) {
     default:
       // Typed text goes in; a structure byte would split the stored text.
       if (IsTextKey(k) && !IsStructureByte(TextOf(k))) {
-        TypeText(t, TypedCharacters(k, umlauts_));
+        // A paste that runs into the last line is told once; the rest of it goes.
+        if (!TypeText(t, TypedCharacters(k, umlauts_)) && t.Count() >= kTypedLinesMax) ShowLinesFull();
         modified_ = true;
       }
       break;
@@ -325,7 +328,12 @@ void RecipeEditor::Import() {
     return;
   const bool full = ImportText(form_.Text, ImportLines(DecodeOutsideText(bytes).Text), replace);
   DrawText();
-  if (full) ShowMessage(13, 20, "Hinweis", "Maximale Anzahl Zeilen erreicht !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+  if (full) ShowLinesFull();
+}
+
+void RecipeEditor::ShowLinesFull() {
+  ShowMessage(13, 20, "Hinweis", "Maximale Anzahl Zeilen erreicht !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+  FlushKeyboard();
 }
 
 bool RecipeEditor::ConfirmLeave() {

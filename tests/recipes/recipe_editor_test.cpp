@@ -328,6 +328,15 @@ TEST_F(RecipeEditorTest, AFullDiskKeepsTheEditorOpenAndTheFilesAsTheyWere) {
   EXPECT_FALSE(dir_.Exists("DATEN/SPEICHER.$$$"));
 }
 
+// A paste longer than the text area takes fills its last line and says so.
+TEST_F(RecipeEditorTest, APasteThatFillsTheTextAreaIsTold) {
+  Keys({"PgDn", "PgDn"});
+  Type(std::string(150 * 78, 'x'));
+  Keys({"Esc"});
+  EXPECT_THROW(EditRecipe(), ScriptExhausted);
+  EXPECT_NE(RowAtLastKey(21).find("Maximale Anzahl Zeilen erreicht !"), std::string::npos) << ScreenText();
+}
+
 TEST_F(RecipeEditorTest, EditFromTheMainListMovesToTheNewVersion) {
   Add("Apfel", {{"1", "", "Apfel"}}, {"a"});
   Add("Birne", {{"2", "", "Birnen"}}, {"b"});
