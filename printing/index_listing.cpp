@@ -5,6 +5,7 @@
 
 #include "ui/file_dialog.h"
 #include "platform/cp437.h"
+#include "platform/host_names.h"
 #include "store/recipe_base.h"
 #include "store/reorganise.h"
 #include "ui/config.h"
@@ -95,8 +96,13 @@ std::string TargetFieldText(const std::string& path) {
   return path;
 }
 
+// The field's text for a host path, and the host path of the field's text:
+// names on the disk are UTF-8, the field holds code page 437.
+std::string TargetField(const std::string& path) { return HostNameToScreen(TargetFieldText(path)); }
+std::string TargetPath(const FormField& field) { return HostPath(ScreenNameToHost(field.value)); }
+
 std::string DefaultTarget(IndexKind kind) {
-  return TargetFieldText(Paths().ProgramDir + "/" + Paths().OutputDir + "INDEX" + KindSuffix(kind));
+  return TargetField(Paths().ProgramDir + "/" + Paths().OutputDir + "INDEX" + KindSuffix(kind));
 }
 
 void DrawFormHotkeys() {
@@ -144,7 +150,7 @@ InputForm IndexForm(IndexKind kind) {
     DrawHotkeyBar();
     std::string chosen = ChooseFile(Paths().ProgramDir + "/" + Paths().OutputDir, std::string("INDEX") + KindSuffix(kind));
     if (chosen.ends_with('.')) chosen.pop_back();
-    fields[2].value = TargetFieldText(chosen);
+    fields[2].value = TargetField(chosen);
     DrawFormHotkeys();
   };
   form.check = [](const std::vector<FormField>& fields) {
@@ -153,7 +159,7 @@ InputForm IndexForm(IndexKind kind) {
       ShowCentredNotice(20, "Hinweis", "Bitte eine Zieldatei angeben !  <TASTE>");
       return false;
     }
-    return CheckOutputFile(HostPath(fields[2].value));
+    return CheckOutputFile(TargetPath(fields[2]));
   };
   return form;
 }
@@ -220,7 +226,7 @@ void BuildIndexListing(std::string_view listingFile, IndexKind kind, std::string
   const std::string target = HostPath(listingFile);
   const ProgramConfig& config = Config();
   if (!ReplaceFile(target, IndexListingText(records, kind, config.IndexHeaderLines, config.IndexFooterLines))) {
-    ShowError("Datei \"" + target + "\" kann nicht geschrieben werden.");
+    ShowError("Datei \"" + HostNameToScreen(target) + "\" kann nicht geschrieben werden.");
     return;
   }
   ShowTextFile(target, KindTitle(kind), "NNNNNNNNNN");
@@ -247,7 +253,7 @@ void ShowIndexDialog() {
     config.IndexFooterLines[i] = CutTo(form.fields[6 + i].value, kFrameLineWidth);
   }
   SaveConfig();
-  const std::string target = IsChecked(form.fields[1]) ? form.fields[2].value : std::string(kScreenOnlyFile);
+  const std::string target = IsChecked(form.fields[1]) ? TargetPath(form.fields[2]) : std::string(kScreenOnlyFile);
   BuildIndexListing(target, kind, form.fields[0].value);
 }
 

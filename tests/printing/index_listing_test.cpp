@@ -131,6 +131,16 @@ TEST_F(IndexDialog, F4ChoosesTheTargetFile) {
   EXPECT_FALSE(dir_.Exists("AUSGABE/INDEX.TIT"));
 }
 
+TEST_F(IndexDialog, ATypedTargetWithUmlautsIsAUtf8NameOnTheDisk) {
+  WriteIndex(Record("Brot", "Backen "));
+  Keys({"Enter", "Down", "Down"});
+  for (int i = 0; i < 60; ++i) Keys({"Del"});
+  Type("AUSGABE/ÄPFEL.TXT");
+  Keys({"F10", "Esc"});
+  ShowIndexDialog();
+  EXPECT_TRUE(dir_.Exists("AUSGABE/ÄPFEL.TXT"));
+}
+
 TEST_F(IndexDialog, EmptyTargetGetsANoticeAndEscChangesNothing) {
   WriteIndex(Record("Brot", "Backen "));
   Config().IndexHeaderLines = {"alt", "", ""};
