@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <random>
 
 #include "interchange/duplicate_check.h"
@@ -281,16 +279,8 @@ TEST_F(ImportFrameTest, AFullDiskStopsTheRunAndCountsWhatIsStored) {
   for (int n = 1; n <= 50; ++n) many += OneRecipe({"Titel: Kuchen " + std::to_string(n)}, {"    500 g  Mehl"}, {"Backen."});
   ImportCounters counters;
   {
-    // No file may grow past 1000 bytes: the index of 50 more records does not fit.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ::setrlimit(RLIMIT_FSIZE, &small);
+    const testing::FileSizeLimit full(1000);  // the index of 50 more records does not fit
     counters = Import(many);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
   }
   ASSERT_TRUE(counters.WriteFailure);
   EXPECT_EQ(counters.Imported, 0) << "nothing of the run is stored";

@@ -1,9 +1,5 @@
 #include "recipes/recipe_editor.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <gtest/gtest.h>
 
 #include "recipes/recipe_list.h"
@@ -311,16 +307,8 @@ TEST_F(RecipeEditorTest, AFullDiskKeepsTheEditorOpenAndTheFilesAsTheyWere) {
   TypeField("Birnenkuchen");
   Keys({"F10"});
   {
-    // No file may grow past 300 bytes: the blocks fit, the second record does not.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 300;
-    ::setrlimit(RLIMIT_FSIZE, &small);
+    const testing::FileSizeLimit full(300);  // the blocks fit, the second record does not
     EXPECT_THROW(EditRecipe(), ScriptExhausted) << "the editor waits on the notice: the program goes on";
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
   }
   EXPECT_EQ(files(), before) << "the half-written record is taken back";
   EXPECT_TRUE(ScreenContains("Nicht gespeichert: Platz schaffen, dann erneut speichern"));

@@ -1,6 +1,9 @@
 #include "tests/support/testkit.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,22 @@
 namespace tellario::testing {
 
 namespace fs = std::filesystem;
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  old_ = limit.rlim_cur;
+  limit.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = old_;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, oldHandler_);
+}
 
 TempProgramDir::TempProgramDir() {
   previous_ = fs::current_path().string();

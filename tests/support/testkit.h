@@ -36,6 +36,20 @@ class TempProgramDir {
   std::string previous_;
 };
 
+// A full disk for one scope: no file this process writes may grow past the
+// given size (a write beyond it fails, as on a full disk).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long old_;
+  void (*oldHandler_)(int);
+};
+
 // Installs a scripted console and a clean screen state for one test.
 class ConsoleTest : public ::testing::Test {
  protected:
