@@ -14,8 +14,6 @@ namespace tellario {
 
 namespace {
 
-constexpr std::size_t kTitleWidth = 60;
-
 // Appends the checksum as its 5-character record: decimal, padded with blanks.
 void AppendChecksumRecord(std::uint16_t checksum, std::string& out) {
   char digits[6];
@@ -40,12 +38,12 @@ std::uint16_t TitleChecksum(std::string_view title60) {
     h ^= 0xABCD;
     h ^= byte;
   };
-  step(static_cast<unsigned char>(kTitleWidth));
-  for (std::size_t i = 0; i < kTitleWidth; ++i) step(i < title60.size() ? static_cast<unsigned char>(title60[i]) : ' ');
+  step(static_cast<unsigned char>(field::kTitle.width));
+  for (std::size_t i = 0; i < field::kTitle.width; ++i) step(i < title60.size() ? static_cast<unsigned char>(title60[i]) : ' ');
   return h;
 }
 
-std::string CheckedTitle(std::string_view title) { return PadRight(Trim(title), kTitleWidth); }
+std::string CheckedTitle(std::string_view title) { return PadRight(Trim(title), field::kTitle.width); }
 
 long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksumFile) {
   checksumFile_ = checksumFile;
@@ -59,7 +57,7 @@ long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksum
   records.reserve(static_cast<std::size_t>(count) * 5);
   titles_.reserve(static_cast<std::size_t>(count) * 2);
   for (long n = 0; n < count; ++n) {
-    const std::string_view title = std::string_view(index_).substr(static_cast<std::size_t>(n) * kRecordSize, kTitleWidth);
+    const std::string_view title = std::string_view(index_).substr(static_cast<std::size_t>(n) * kRecordSize, field::kTitle.width);
     AppendChecksumRecord(TitleChecksum(title), records);
     titles_.insert(title);
   }

@@ -14,7 +14,6 @@ namespace tellario {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::size_t kAmountWidth = 7;
 constexpr std::size_t kHeadingCentre = 38;
 constexpr std::size_t kHeadingEnd = 76;
 

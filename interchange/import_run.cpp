@@ -18,10 +18,6 @@ namespace tellario {
 
 namespace {
 
-// The widths of the record and its blocks.
-constexpr std::size_t kTitleWidth = 60, kCategoriesWidth = 85, kPortionsWidth = 4, kPortionKindWidth = 11;
-constexpr std::size_t kAmountWidth = 7, kUnitWidth = 2, kNameWidth = 27;
-
 class Fitter {
  public:
   Fitter(const ImportedRecipe& recipe, std::vector<ImportProblem>& problems) : recipe_(recipe), problems_(problems) {}
@@ -46,7 +42,7 @@ class Fitter {
 // The category words that fit the record's 85 bytes, each followed by a blank.
 void FitCategories(std::vector<std::string>& categories, long line, Fitter& fit) {
   std::size_t used = 0, kept = 0;
-  while (kept < categories.size() && used + categories[kept].size() + 1 <= kCategoriesWidth)
+  while (kept < categories.size() && used + categories[kept].size() + 1 <= field::kCategories.width)
     used += categories[kept++].size() + 1;
   for (std::size_t i = kept; i < categories.size(); ++i) fit.Report(line, "Kategorie weggelassen: " + categories[i]);
   categories.resize(kept);
@@ -95,16 +91,16 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
   const FieldLines& from = recipe.From;
   BlankControls(r);
   r.Title = Trim(r.Title);
-  fit.Cut(r.Title, kTitleWidth, "Titel", from.Title);
+  fit.Cut(r.Title, field::kTitle.width, "Titel", from.Title);
   FitCategories(r.Categories, from.Categories, fit);
-  fit.Cut(r.Portions, kPortionsWidth, "Portionen", from.Portions);
-  fit.Cut(r.PortionKind, kPortionKindWidth, "Portionsart", from.Portions);
+  fit.Cut(r.Portions, field::kPortions.width, "Portionen", from.Portions);
+  fit.Cut(r.PortionKind, field::kPortionKind.width, "Portionsart", from.Portions);
   for (std::size_t i = 0; i < r.Ingredients.size(); ++i) {
     IngredientSlot& slot = r.Ingredients[i];
     const long line = fit.At(from.Ingredients, i);
     fit.Cut(slot.Amount, kAmountWidth, "Menge", line);
     fit.Cut(slot.Unit, kUnitWidth, "Maß"_cp, line);
-    fit.Cut(slot.Name, kNameWidth + (slot.IsHeading() ? 1 : 0), "Zutat", line);
+    fit.Cut(slot.Name, kIngredientNameWidth + (slot.IsHeading() ? 1 : 0), "Zutat", line);
   }
   FitPreparation(r.Preparation, from.Preparation, fit);
 }

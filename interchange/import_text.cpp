@@ -10,15 +10,8 @@
 namespace tellario {
 namespace {
 
-// What the record holds.
-constexpr std::size_t kTitleWidth = 60;
+// How long a category name may be.
 constexpr std::size_t kCategoryNameWidth = 20;
-constexpr std::size_t kCategoryTextWidth = 85;
-constexpr std::size_t kPortionsWidth = 4;
-constexpr std::size_t kKindWidth = 11;
-constexpr std::size_t kAmountWidth = 7;
-constexpr std::size_t kUnitWidth = 2;
-constexpr std::size_t kNameWidth = 27;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -130,9 +123,9 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
 
 void RecipeFiller::Title(std::string_view text, long line) {
   std::string title = Convert(text);
-  if (title.size() > kTitleWidth) {
+  if (title.size() > field::kTitle.width) {
     Problem(line, "Titel auf 60 Zeichen gekürzt: "_cp + Quoted(title));
-    title.resize(BreakAt(title, kTitleWidth));
+    title.resize(BreakAt(title, field::kTitle.width));
     title = std::string(TrimmedView(title));
   }
   recipe_.Title = std::move(title);
@@ -168,7 +161,7 @@ void RecipeFiller::Category(std::string_view name, long line) {
   std::size_t used = 0;
   for (const std::string& c : recipe_.Categories) used += c.size() + 1;
   if (recipe_.Categories.size() >= static_cast<std::size_t>(kCategoryCount) ||
-      used + category.size() + 1 > kCategoryTextWidth) {
+      used + category.size() + 1 > field::kCategories.width) {
     Problem(line, "Kategorie weggelassen (mehr als fünf oder zu lang): "_cp + Quoted(category));
     return;
   }
@@ -187,18 +180,18 @@ void RecipeFiller::Yield(std::string_view text, long line) {
   std::size_t high = dash + 1;
   while (high < number.size() && IsDigit(number[high])) ++high;
   if (digits > 0 && dash < number.size() && number[dash] == '-' && high == number.size() && high > dash + 1 &&
-      number.size() <= kPortionsWidth)
+      number.size() <= field::kPortions.width)
     digits = number.size();
   if (digits == 0) {  // "several", "Laib": no portions, the text tells the kind
     number.clear();
     kind = yield;
-  } else if (digits < number.size() || digits > kPortionsWidth) {
+  } else if (digits < number.size() || digits > field::kPortions.width) {
     Problem(line, "Portionen geschätzt: "_cp + Quoted(yield));
-    number.resize(std::min(digits, kPortionsWidth));
+    number.resize(std::min(digits, field::kPortions.width));
   }
-  if (kind.size() > kKindWidth) {
+  if (kind.size() > field::kPortionKind.width) {
     Problem(line, "Portionsart auf 11 Zeichen gekürzt: "_cp + Quoted(kind));
-    kind = std::string(TrimmedView(kind.substr(0, kKindWidth)));
+    kind = std::string(TrimmedView(kind.substr(0, field::kPortionKind.width)));
   }
   recipe_.Portions = std::move(number);
   recipe_.PortionKind = std::move(kind);
@@ -285,9 +278,9 @@ void RecipeFiller::Finish() {
     std::vector<std::string> rest[2];
     for (std::size_t k = 0; k < width; ++k) {
       IngredientSlot& slot = from[i + k];
-      if (!slot.IsHeading() && slot.Name.size() > kNameWidth) {
+      if (!slot.IsHeading() && slot.Name.size() > kIngredientNameWidth) {
         Problem(entryLines_[i + k], "Zutat auf mehrere Zeilen verteilt: "_cp + Quoted(slot.Name));
-        rest[k] = WrapLine(slot.Name, kNameWidth);
+        rest[k] = WrapLine(slot.Name, kIngredientNameWidth);
         slot.Name = std::move(rest[k].front());
         rest[k].erase(rest[k].begin());
       }

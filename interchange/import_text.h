@@ -145,9 +145,6 @@ class RecipeFiller {
   long pendingEmpty_ = 0;
 };
 
-// The width of a preparation line.
-inline constexpr std::size_t kPreparationWidth = 78;
-
 // The text broken at word ends (hard where a word is longer) into lines of at most width.
 std::vector<std::string> WrapLine(std::string_view text, std::size_t width);
 

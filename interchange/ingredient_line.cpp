@@ -4,12 +4,11 @@
 #include <array>
 
 #include "catalogs/amount.h"
+#include "store/recipe_base.h"
 #include "ui/textutil.h"
 
 namespace tellario {
 namespace {
-
-constexpr std::size_t kAmountWidth = 7;
 
 // The words that stand for an amount without a number.
 constexpr std::array<std::string_view, 6> kAmountWords = {"etwas", "einige", "wenig", "some", "few", "several"};

@@ -23,7 +23,6 @@ namespace tellario {
 
 namespace {
 
-constexpr std::size_t kTitleWidth = 60;
 constexpr std::size_t kCategoryKey = 60;  // bytes of the category field the category index sorts by
 constexpr std::size_t kFrameLineWidth = 67;
 constexpr std::size_t kTargetWidth = 56;
@@ -35,7 +34,7 @@ constexpr std::string_view kScreenOnlyFile = work_file::kList;
 void AppendDottedTitle(std::string& out, std::string_view record) {
   const std::string_view title = TrimmedView(record.substr(field::kTitle.offset, field::kTitle.width));
   out += title;
-  if (title.size() < kTitleWidth) out.append(kTitleWidth - title.size(), '.');
+  if (title.size() < field::kTitle.width) out.append(field::kTitle.width - title.size(), '.');
 }
 
 std::string_view FirstCategoryView(std::string_view record) {
@@ -200,7 +199,7 @@ std::string CentreIndexLine(std::string_view line) {
 std::string IndexListingText(const std::vector<std::string_view>& records, IndexKind kind,
                              const IndexFrameLines& header, const IndexFrameLines& footer) {
   std::string out;
-  out.reserve(records.size() * (kTitleWidth + 16));  // a line for every recipe
+  out.reserve(records.size() * (field::kTitle.width + 16));  // a line for every recipe
   AppendFrame(out, header);
   if (kind == IndexKind::kTitle) {
     AppendTitleBody(out, records);

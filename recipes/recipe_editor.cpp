@@ -37,7 +37,7 @@ constexpr int kFrameText = colour::kWhite;
 constexpr int kFrameBackground = colour::kBlue;
 constexpr int kTextColumn = 2;  // the text area's first column
 constexpr int kTextTopRow = 14;
-constexpr int kTextWidth = 78;
+constexpr int kTextWidth = static_cast<int>(kPreparationWidth);
 
 struct FieldPlace {
   int column, row, width;

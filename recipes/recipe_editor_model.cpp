@@ -14,9 +14,9 @@ constexpr std::size_t kZoomCategoriesWidth = 90;
 // padded to 2, name padded to 27.
 std::string ZoomEntry(const IngredientSlot& slot) {
   const std::string amount = Trim(slot.Amount);
-  std::string text = amount.size() < 7 ? std::string(7 - amount.size(), ' ') + amount : amount;
-  text += " " + PadRight(slot.Unit, std::max<std::size_t>(2, slot.Unit.size()));
-  text += " " + PadRight(slot.Name, std::max<std::size_t>(27, slot.Name.size()));
+  std::string text = amount.size() < kAmountWidth ? std::string(kAmountWidth - amount.size(), ' ') + amount : amount;
+  text += " " + PadRight(slot.Unit, std::max(kUnitWidth, slot.Unit.size()));
+  text += " " + PadRight(slot.Name, std::max(kIngredientNameWidth, slot.Name.size()));
   return text;
 }
 

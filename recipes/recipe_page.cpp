@@ -50,9 +50,9 @@ std::string FormatHalf(std::string_view half, std::size_t width, double factor) 
   if (!SplitStoredEntry(half, parts)) return std::string(half);
   const std::string unit = Trim(parts.Unit);
   const std::string amount = Trim(ScaleAmount(parts.Amount, unit, factor));
-  std::string out = amount.size() < 7 ? std::string(7 - amount.size(), ' ') + amount : amount;
+  std::string out = amount.size() < kAmountWidth ? std::string(kAmountWidth - amount.size(), ' ') + amount : amount;
   out += ' ';
-  out += PadRight(unit, std::max<std::size_t>(2, unit.size()));
+  out += PadRight(unit, std::max(kUnitWidth, unit.size()));
   out += ' ';
   out += parts.Name;
   return CutTo(out, width);

@@ -306,9 +306,9 @@ void AppendEntryBytes(std::string& out, const IngredientSlot& slot) {
     AppendEntryPart(out, std::string_view(slot.Name).substr(1));
     return;
   }
-  AppendPadded(out, TrimmedView(slot.Amount), 7);
+  AppendPadded(out, TrimmedView(slot.Amount), kAmountWidth);
   out += AmountSeparator;
-  AppendPadded(out, TrimmedView(slot.Unit), 2);
+  AppendPadded(out, TrimmedView(slot.Unit), kUnitWidth);
   out += UnitSeparator;
   AppendEntryPart(out, TrimmedView(slot.Name));
 }

@@ -19,8 +19,11 @@ inline constexpr char HeadingMark = '\x15';
 inline constexpr std::size_t kRecordSize = 218;
 inline constexpr int kCategoryCount = 5;
 inline constexpr int kIngredientSlots = 50;
-// How many characters of an ingredient's name one entry holds.
+// The widths of an ingredient entry's parts and of a preparation line in the blocks.
+inline constexpr std::size_t kAmountWidth = 7;
+inline constexpr std::size_t kUnitWidth = 2;
 inline constexpr std::size_t kIngredientNameWidth = 27;
+inline constexpr std::size_t kPreparationWidth = 78;
 
 // Where a field lies inside the 218-byte record.
 struct RecordField {

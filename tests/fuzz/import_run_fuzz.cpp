@@ -10,7 +10,6 @@
 #include "interchange/compu_chef_import.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/import_run.h"
-#include "interchange/import_text.h"
 #include "interchange/meal_master_import.h"
 #include "store/recipe_base.h"
 
