@@ -5,8 +5,8 @@
 #include <limits>
 #include <numeric>
 
+#include "base/textutil.h"
 #include "platform/cp437.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

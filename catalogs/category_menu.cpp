@@ -1,20 +1,20 @@
 #include "catalogs/category_menu.h"
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "catalogs/category_table.h"
 #include "catalogs/table_dialog.h"
 #include "catalogs/table_file.h"
 #include "platform/cp437.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/lineedit.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

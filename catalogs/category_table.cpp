@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "catalogs/table_file.h"
-#include "ui/config.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -1,6 +1,6 @@
 #include "catalogs/table_dialog.h"
 
-#include "ui/fileutil.h"
+#include "base/fileutil.h"
 #include "ui/picklist.h"
 
 namespace tellario {

@@ -2,23 +2,23 @@
 
 #include <string>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/work_files.h"
 #include "catalogs/table_dialog.h"
 #include "catalogs/table_file.h"
 #include "catalogs/unit_table.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
-#include "ui/config.h"
 #include "ui/file_dialog.h"
-#include "ui/fileutil.h"
 #include "ui/input_form.h"
-#include "ui/output_file.h"
 #include "ui/keyboard.h"
+#include "ui/output_file.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
 #include "ui/session.h"
 #include "ui/text_viewer.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "catalogs/table_file.h"
 #include "platform/cp437.h"
 #include "platform/version.h"
-#include "ui/config.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -3,9 +3,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
-#include "ui/config.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

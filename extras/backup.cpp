@@ -10,21 +10,21 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/config.h"
+#include "base/file_change.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/host_names.h"
 #include "platform/process.h"
 #include "platform/writer_lock.h"
 #include "ui/clock.h"
-#include "ui/config.h"
-#include "ui/file_change.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/work_files.h"
 #include "extras/text_editor.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/process.h"
-#include "ui/config.h"
 #include "ui/file_dialog.h"
-#include "ui/fileutil.h"
 #include "ui/picklist.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

@@ -2,17 +2,17 @@
 
 #include <vector>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/process.h"
 #include "platform/text_encoding.h"
 #include "platform/version.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/picklist.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

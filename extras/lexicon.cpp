@@ -2,18 +2,18 @@
 
 #include <functional>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "catalogs/table_dialog.h"
 #include "platform/cp437.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/lineedit.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

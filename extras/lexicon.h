@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/lexicon_file.h"
+#include "base/lexicon_file.h"
 
 namespace tellario {
 

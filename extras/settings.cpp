@@ -1,11 +1,11 @@
 #include "extras/settings.h"
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
-#include "ui/config.h"
 #include "ui/input_form.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

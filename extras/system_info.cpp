@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
-#include "ui/fileutil.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

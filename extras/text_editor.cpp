@@ -5,15 +5,15 @@
 #include <system_error>
 #include <utility>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/text_encoding.h"
 #include "ui/file_dialog.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/output_file.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -1,17 +1,17 @@
 #include "extras/tips.h"
 
+#include "base/config.h"
+#include "base/textutil.h"
+#include "base/topic_file.h"
+#include "base/work_files.h"
 #include "catalogs/table_dialog.h"
 #include "platform/cp437.h"
 #include "ui/clock.h"
-#include "ui/config.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/textutil.h"
-#include "ui/topic_file.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "platform/console.h"
 #include "store/recipe_base.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/textutil.h"
 #include "interchange/export_format.h"
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -1,18 +1,18 @@
 // The export command: format list, settings and the writing pass.
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
+#include "databases/reorganise_dialogs.h"
 #include "interchange/exchange.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "store/reorganise.h"
-#include "ui/config.h"
 #include "ui/file_dialog.h"
-#include "ui/fileutil.h"
 #include "ui/input_form.h"
 #include "ui/output_file.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

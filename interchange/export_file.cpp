@@ -2,11 +2,11 @@
 // from the mapped blocks, the file written in large pieces.
 #include <optional>
 
+#include "base/config.h"
+#include "base/fileutil.h"
 #include "interchange/export_format.h"
 #include "interchange/web_export.h"
 #include "store/recipe_reader.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "base/textutil.h"
 #include "catalogs/unit_words.h"
 #include "platform/cp437.h"
 #include "platform/version.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "interchange/compu_chef_import.h"
 #include "interchange/exchange.h"
 #include "interchange/exchange_importer.h"
@@ -13,16 +17,12 @@
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "store/recipe_base.h"
-#include "ui/config.h"
 #include "ui/file_dialog.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

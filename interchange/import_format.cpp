@@ -1,10 +1,10 @@
 #include "interchange/import_format.h"
 
+#include "base/textutil.h"
 #include "interchange/compu_chef_import.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/import_text.h"
 #include "interchange/meal_master_import.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

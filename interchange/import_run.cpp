@@ -5,14 +5,14 @@
 #include <execution>
 #include <filesystem>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "interchange/duplicate_check.h"
 #include "interchange/import_text.h"
 #include "interchange/web_page_import.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/version.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/textutil.h"
 #include "catalogs/unit_words.h"
 #include "platform/cp437.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

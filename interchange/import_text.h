@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/textutil.h"
 #include "catalogs/category_map.h"
 #include "interchange/import_parser.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "base/textutil.h"
 #include "catalogs/amount.h"
 #include "store/recipe_base.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

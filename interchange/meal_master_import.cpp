@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "base/textutil.h"
 #include "catalogs/unit_words.h"
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

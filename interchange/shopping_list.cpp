@@ -10,18 +10,18 @@
 #include "interchange/export_format.h"
 #include "interchange/web_export.h"
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "databases/reorganise_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/version.h"
-#include "store/reorganise.h"
-#include "ui/config.h"
 #include "ui/file_dialog.h"
-#include "ui/fileutil.h"
 #include "ui/input_form.h"
 #include "ui/output_file.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "base/textutil.h"
 #include "catalogs/unit_table.h"
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
 #include "platform/version.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

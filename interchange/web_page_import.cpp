@@ -8,14 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "catalogs/category_table.h"
 #include "interchange/import_text.h"
 #include "interchange/ingredient_line.h"
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/file_dialog.h"
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
+#include "databases/reorganise_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "store/recipe_base.h"
-#include "store/reorganise.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
+#include "ui/file_dialog.h"
 #include "ui/input_form.h"
 #include "ui/output_file.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

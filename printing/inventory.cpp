@@ -2,16 +2,16 @@
 
 #include <sys/stat.h>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "databases/reorganise_dialogs.h"
 #include "platform/cp437.h"
-#include "store/reorganise.h"
 #include "store/store_io.h"
 #include "ui/clock.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

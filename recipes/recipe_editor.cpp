@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "catalogs/category_menu.h"
 #include "catalogs/unit_table.h"
+#include "databases/reorganise_dialogs.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
@@ -14,19 +19,14 @@
 #include "store/recipe_appender.h"
 #include "store/recipe_base.h"
 #include "store/recipe_save.h"
-#include "store/reorganise.h"
-#include "ui/config.h"
 #include "ui/file_dialog.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/lineedit.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/textutil.h"
+#include "base/textutil.h"
 
 namespace tellario {
 

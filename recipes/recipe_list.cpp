@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
+#include "databases/reorganise_dialogs.h"
 #include "recipes/recipe_page.h"
 #include "recipes/title_category.h"
 #include "store/recipe_base.h"
-#include "store/reorganise.h"
 #include "store/store_io.h"
 #include "ui/clock.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/lineedit.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

@@ -2,31 +2,31 @@
 
 #include <algorithm>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "catalogs/amount.h"
 #include "catalogs/unit_menu.h"
+#include "databases/reorganise_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/version.h"
 #include "recipes/recipe_editor.h"
 #include "recipes/title_category.h"
 #include "store/hand_over.h"
-#include "store/reorganise.h"
 #include "ui/clock.h"
-#include "ui/config.h"
 #include "ui/file_dialog.h"
-#include "ui/fileutil.h"
-#include "ui/output_file.h"
 #include "ui/help.h"
 #include "ui/input_form.h"
 #include "ui/keyboard.h"
 #include "ui/lineedit.h"
+#include "ui/output_file.h"
 #include "ui/page_scroll.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

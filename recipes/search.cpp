@@ -2,18 +2,18 @@
 
 #include <array>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/work_files.h"
 #include "catalogs/category_menu.h"
+#include "databases/reorganise_dialogs.h"
 #include "platform/cp437.h"
-#include "store/reorganise.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/lineedit.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
+#include "base/textutil.h"
 #include "recipes/search.h"
 #include "store/store_io.h"
 #include "ui/keyboard.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

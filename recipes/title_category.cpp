@@ -3,14 +3,14 @@
 #include <array>
 #include <vector>
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "catalogs/category_menu.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
-#include "ui/config.h"
 #include "ui/input_form.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -1,7 +1,7 @@
 #include "recipes/title_category.h"
 
+#include "base/textutil.h"
 #include "store/recipe_base.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -10,14 +10,17 @@
 #include <optional>
 #include <string_view>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "interchange/compu_chef_import.h"
 #include "interchange/exchange.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/export_format.h"
 #include "interchange/import_format.h"
-#include "interchange/web_page_import.h"
 #include "interchange/import_run.h"
 #include "interchange/meal_master_import.h"
+#include "interchange/web_page_import.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
@@ -30,10 +33,7 @@
 #include "store/recipe_base.h"
 #include "store/recipe_reader.h"
 #include "store/store_io.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/output_file.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 

@@ -2,6 +2,8 @@
 
 #include "catalogs/category_menu.h"
 #include "catalogs/unit_menu.h"
+#include "databases/databases_dialog.h"
+#include "databases/reorganise_dialogs.h"
 #include "extras/backup.h"
 #include "extras/file_functions.h"
 #include "extras/launcher.h"
@@ -20,8 +22,6 @@
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
 #include "shell/main_menu.h"
-#include "store/databases.h"
-#include "store/reorganise.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/text_viewer.h"

@@ -4,18 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "extras/tips.h"
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
 #include "platform/version.h"
 #include "shell/commands.h"
 #include "ui/clock.h"
-#include "ui/config.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/work_files.h"
 #include "extras/launcher.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
@@ -9,13 +12,10 @@
 #include "platform/writer_lock.h"
 #include "shell/main_menu.h"
 #include "store/recipe_save.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
 #include "ui/session.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "ui/file_change.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
-#include "ui/work_files.h"
+#include "base/file_change.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 
 namespace tellario {
 

@@ -1,5 +1,4 @@
-// The DatabaseList (DB-IDX.DAT) and the dialog that switches, creates,
-// renames and deletes RecipeBases.
+// The DatabaseList (DB-IDX.DAT) and the rules of database names.
 #pragma once
 #include <string>
 #include <string_view>
@@ -36,8 +35,5 @@ std::string DatabaseActionList(const std::vector<std::string>& lines);
 // other characters DOS allows in names (no separator, dot, blank or "~"),
 // and none of the names DOS or the program reserve.
 bool IsValidDatabaseName(std::string_view name);
-
-// Main menu entry point (208, Ctrl+W).
-void ManageDatabases();
 
 }  // namespace tellario

@@ -1,6 +1,6 @@
 #include "store/hand_over.h"
 
-#include "ui/textutil.h"
+#include "base/textutil.h"
 
 namespace tellario {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/work_files.h"
 #include "store/recipe_base.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "platform/console.h"
 #include "store/recipe_appender.h"
 #include "store/store_io.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
-#include "ui/session.h"
-#include "ui/textutil.h"
+#include "store/store_state.h"
 
 namespace tellario {
 
@@ -223,7 +223,7 @@ namespace {
 // neither file changes (loops over many recipes pay for one reading).
 const std::vector<long long>& CachedBlockStarts(const std::string& indexPath, RecordField offsetField,
                                                 const std::string& blockPath) {
-  auto& cache = TheSession().StoreBlockStarts[offsetField.offset == field::kTextOffset.offset ? 1 : 0];
+  auto& cache = TheStoreState().BlockStarts[offsetField.offset == field::kTextOffset.offset ? 1 : 0];
   const std::string key = FileIdentity(indexPath) + "|" + FileIdentity(blockPath);
   if (cache.Key != key) {
     const MappedFile index(indexPath);

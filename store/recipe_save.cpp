@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/fileutil.h"
+#include "base/work_files.h"
 #include "store/reorganise.h"
-#include "ui/fileutil.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_change.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "platform/console.h"
 #include "store/store_io.h"
-#include "ui/file_change.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

@@ -1,5 +1,6 @@
 // Whole-RecipeBase operations: sorting the index, clearing every mark,
-// rebuilding the files without dropped records, deleting all recipes.
+// rebuilding the files without dropped records (their dialogs are in
+// databases/reorganise_dialogs.h).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -25,9 +26,6 @@ void SortRecordNumbers(const char* records, std::vector<std::uint32_t>& numbers,
 // equal categories (within n log n all the same). progress gets the next character of "/-\|" before
 // every pass (the title sort makes one).
 void SortRecords(std::string& index, long count, SortKey key, const std::function<void(char)>& progress);
-// Sorts the index file, showing the progress character at column 61, row 6.
-// The sorted index replaces the file in one step.
-void SortIndexFile(std::string_view indexPath, SortKey key);
 
 // Writes "#" into the MarkFlag of every record; the file is replaced in one step.
 void ClearMarks(std::string_view indexPath);
@@ -49,20 +47,5 @@ ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view da
 // others kept; their blocks stay unreferenced in .DAT and .ZUT until the
 // next rebuild. When no record is left, the files go. Returns how many went.
 long PurgeIndex(const RecipeFiles& files);
-
-// Main menu entry points (206 Ctrl+R, 303 Ctrl+D, 307 Ctrl+L, 406).
-void SortRecipeIndex();
-void UnmarkAll();
-void DeleteMarkedRecipes();
-void DeleteAllRecipes();
-
-// Asks, clears the marks and reports; false when declined or the file is missing.
-bool UnmarkAll(std::string_view indexPath);
-// Purge (after an edit, no question: PurgeIndex) or deletion of the marked
-// recipes (asks first, then rebuilds the three files).
-void ReorganiseRecipeBase(ReorganiseMode mode);
-
-// The notice of every entry point that finds a file of the RecipeBase missing.
-void ShowNoRecipeBase();
 
 }  // namespace tellario

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/fileutil.h"
 #include "platform/console.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "databases/reorganise_dialogs.h"
 #include "extras/backup.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/export_format.h"
@@ -30,10 +33,7 @@
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
 #include "store/recipe_base.h"
-#include "store/reorganise.h"
 #include "tools/recipe_generator.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/fileutil.h"
+#include "base/topic_file.h"
 #include "platform/cp437.h"
-#include "ui/fileutil.h"
-#include "ui/topic_file.h"
 
 namespace tellario {
 namespace {

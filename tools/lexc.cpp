@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fileutil.h"
+#include "base/lexicon_file.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
-#include "ui/fileutil.h"
-#include "ui/lexicon_file.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

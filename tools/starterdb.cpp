@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/fileutil.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/import_run.h"
 #include "platform/text_encoding.h"
 #include "store/recipe_base.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

@@ -1,8 +1,8 @@
 #include "ui/clock.h"
 
+#include "base/textutil.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/host_names.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/lineedit.h"
 #include "ui/list_model.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

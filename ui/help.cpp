@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/config.h"
+#include "base/config.h"
+#include "base/topic_file.h"
+#include "base/work_files.h"
 #include "ui/keyboard.h"
 #include "ui/page_scroll.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
-#include "ui/topic_file.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

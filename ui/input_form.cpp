@@ -1,9 +1,9 @@
 #include "ui/input_form.h"
 
+#include "base/textutil.h"
 #include "ui/help.h"
 #include "ui/lineedit.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

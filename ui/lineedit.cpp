@@ -4,9 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "base/textutil.h"
 #include "platform/cp437.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

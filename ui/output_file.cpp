@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/fileutil.h"
+#include "base/text_lines.h"
+#include "base/textutil.h"
 #include "platform/host_names.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/lineedit.h"
 #include "ui/list_model.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/text_lines.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

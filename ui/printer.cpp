@@ -7,15 +7,15 @@
 #include <optional>
 #include <utility>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/text_lines.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
 #include "platform/print_spooler.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/session.h"
-#include "ui/text_lines.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -1,14 +1,13 @@
 #include "ui/session.h"
 
+#include "base/run_state.h"
+
 namespace tellario {
 
-Session& TheSession() {
-  static Session session;
-  return session;
-}
+Session& TheSession() { return RunState<Session>(); }
 
 void ResetSession() {
-  TheSession() = Session{};
+  ResetRunState();
   ResetScreenState();
 }
 

@@ -1,7 +1,5 @@
-// Everything one run of the program keeps between calls, in one place.
-// ResetSession gives a fresh run: start-up calls it, and so does every test
-// fixture, so that no test sees what another one left. The accessors of the
-// folders (Config(), Paths(), State(), MenuTable() ...) are views into it.
+// The toolkit's run state (and, until they move to their folders, some of
+// the features'), one of the states ResetSession resets.
 #pragma once
 #include <array>
 #include <memory>
@@ -10,7 +8,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "ui/config.h"
 #include "ui/menu_table.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
@@ -54,8 +51,6 @@ struct MainLoopState {
 struct Session {
   // The toolkit.
   ScreenState Screen;
-  ProgramConfig Config;
-  ProgramPaths Paths;
   std::array<HotkeyEntry, kHotkeyEntries> Hotkeys;
   RawKey LastKey;
   bool LastKeyExtended = false;
@@ -74,20 +69,12 @@ struct Session {
   // The lexicon's and the tips' menus and lists, and the tip shown at start.
   PickListPosition LexiconMenu, LexiconIndex, TipsMenu;
   int TipNumber = 1;
-  // The store: where each block file's blocks start (ingredients, preparation),
-  // with the state of the files they were read from.
-  struct BlockStartsCache {
-    std::string Key;
-    std::vector<long long> Starts;
-  };
-  std::array<BlockStartsCache, 2> StoreBlockStarts;
-  // The store's crash test hook.
-  long FailAtFileStep = 0, FileStepsCounted = 0;
 };
 
 Session& TheSession();
-// Forgets everything of the run and clears the screen (white on black, the
-// whole screen as text area, cursor shown).
+// Forgets everything of the run (every folder's state, see base/run_state.h)
+// and clears the screen (white on black, the whole screen as text area,
+// cursor shown).
 void ResetSession();
 
 }  // namespace tellario

@@ -4,17 +4,17 @@
 #include <limits>
 #include <string>
 
+#include "base/fileutil.h"
+#include "base/text_lines.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
 #include "ui/clock.h"
-#include "ui/fileutil.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/page_scroll.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
-#include "ui/text_lines.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
+#include "base/fileutil.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
-#include "ui/fileutil.h"
 #include "ui/screen.h"
 #include "ui/session.h"
 

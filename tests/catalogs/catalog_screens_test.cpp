@@ -1,12 +1,12 @@
 // What the catalog dialogs show, read from the screen while they wait for a key.
 #include <gtest/gtest.h>
 
+#include "base/config.h"
 #include "catalogs/category_menu.h"
 #include "catalogs/category_table.h"
 #include "catalogs/unit_menu.h"
 #include "platform/scripted_console.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 
 namespace tellario {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
+#include "base/fileutil.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

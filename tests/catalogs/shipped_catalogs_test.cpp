@@ -3,10 +3,10 @@
 
 #include <set>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "catalogs/category_table.h"
 #include "catalogs/unit_table.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

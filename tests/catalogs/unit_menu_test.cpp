@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
 #include "catalogs/unit_table.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 
 namespace tellario {
 namespace {

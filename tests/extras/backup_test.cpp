@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/work_files.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
+#include "base/config.h"
+#include "base/fileutil.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

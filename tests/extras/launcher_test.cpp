@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
-#include "ui/textutil.h"
+#include "tests/support/testkit.h"
 
 namespace tellario {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 
 namespace tellario {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
+#include "base/fileutil.h"
 #include "tests/support/testkit.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

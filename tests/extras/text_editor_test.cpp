@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 
 namespace tellario {
 namespace {

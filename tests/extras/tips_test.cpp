@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/topic_file.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 #include "ui/screen.h"
-#include "ui/fileutil.h"
 #include "ui/session.h"
-#include "ui/textutil.h"
-#include "ui/topic_file.h"
 
 namespace tellario {
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "base/config.h"
 #include "catalogs/category_menu.h"
 #include "catalogs/unit_menu.h"
 #include "fuzz_support.h"
-#include "ui/config.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 

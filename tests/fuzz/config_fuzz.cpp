@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/config.h"
 #include "fuzz_support.h"
-#include "ui/config.h"
 
 using namespace tellario;
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/config.h"
+#include "base/fileutil.h"
 #include "extras/lexicon.h"
 #include "fuzz_support.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 

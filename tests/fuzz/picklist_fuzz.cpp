@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/config.h"
+#include "databases/databases_dialog.h"
 #include "fuzz_support.h"
-#include "store/databases.h"
-#include "ui/config.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 #include "ui/windows.h"

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/config.h"
 #include "fuzz_support.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_page.h"
 #include "store/recipe_base.h"
-#include "ui/config.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/fileutil.h"
+#include "base/work_files.h"
 #include "fuzz_support.h"
-#include "ui/fileutil.h"
-#include "ui/work_files.h"
 
 using namespace tellario;
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/fileutil.h"
 #include "fuzz_support.h"
 #include "store/reorganise.h"
-#include "ui/fileutil.h"
 
 using namespace tellario;
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text_lines.h"
 #include "fuzz_support.h"
-#include "ui/text_lines.h"
 #include "ui/text_viewer.h"
 
 using namespace tellario;

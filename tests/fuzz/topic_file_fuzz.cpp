@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/topic_file.h"
 #include "fuzz_support.h"
-#include "ui/topic_file.h"
 
 using namespace tellario;
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/config.h"
 #include "fuzz_support.h"
-#include "ui/config.h"
 #include "ui/help.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "base/config.h"
 #include "interchange/exchange.h"
 #include "interchange/export_format.h"
 #include "interchange/web_export.h"
 #include "platform/cp437.h"
 #include "tests/recipes/recipe_fixture.h"
-#include "ui/config.h"
 
 namespace tellario {
 namespace {

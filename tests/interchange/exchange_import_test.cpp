@@ -2,16 +2,16 @@
 
 #include <random>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "interchange/duplicate_check.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/export_format.h"
-#include "interchange/import_text.h"
 #include "interchange/import_run.h"
+#include "interchange/import_text.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
-#include "ui/fileutil.h"
 #include "tests/support/testkit.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

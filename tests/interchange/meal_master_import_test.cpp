@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/config.h"
 #include "catalogs/unit_words.h"
 #include "interchange/export_format.h"
 #include "interchange/import_run.h"
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
-#include "ui/config.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {

@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

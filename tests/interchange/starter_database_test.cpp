@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <set>
 
+#include "base/fileutil.h"
 #include "interchange/export_format.h"
 #include "platform/text_encoding.h"
 #include "store/recipe_base.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

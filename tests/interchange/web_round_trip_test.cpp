@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/config.h"
 #include "catalogs/unit_words.h"
 #include "interchange/export_format.h"
 #include "interchange/web_export.h"
@@ -11,7 +12,6 @@
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
 #include "tools/recipe_generator.h"
-#include "ui/config.h"
 
 namespace tellario {
 namespace {

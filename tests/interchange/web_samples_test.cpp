@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "base/textutil.h"
 #include "interchange/web_page_import.h"
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

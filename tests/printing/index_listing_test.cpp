@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

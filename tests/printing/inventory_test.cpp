@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 
 namespace tellario {
 namespace {

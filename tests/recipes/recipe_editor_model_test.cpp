@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/textutil.h"
 #include "platform/cp437.h"
 #include "store/hand_over.h"
 #include "tests/support/testkit.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

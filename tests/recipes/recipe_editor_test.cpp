@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
 #include "store/hand_over.h"
 #include "store/recipe_save.h"
-#include "ui/fileutil.h"
 #include "tests/recipes/recipe_fixture.h"
-#include "ui/textutil.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 
 namespace tellario::testing {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/textutil.h"
 #include "recipes/recipe_page.h"
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
 #include "ui/page_scroll.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

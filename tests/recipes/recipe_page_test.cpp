@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_page.h"
 #include "tests/recipes/recipe_fixture.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

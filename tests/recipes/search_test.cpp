@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/config.h"
 #include "recipes/search.h"
 #include "tests/recipes/recipe_fixture.h"
-#include "ui/config.h"
 #include "ui/keyboard.h"
 
 namespace tellario {

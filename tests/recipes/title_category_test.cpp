@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
+#include "base/textutil.h"
 #include "catalogs/category_table.h"
 #include "platform/scripted_console.h"
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/testkit.h"
-#include "ui/config.h"
+#include "base/config.h"
 #include "shell/startup.h"
+#include "tests/support/testkit.h"
 
 namespace tellario {
 namespace {

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/config.h"
 #include "platform/version.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
+#include "ui/clock.h"
 #include "ui/help_ids.h"
 #include "ui/keyboard.h"
-#include "ui/clock.h"
 #include "ui/screen.h"
 
 namespace tellario {

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "base/config.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/writer_lock.h"
 #include "shell/main_menu.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 #include "ui/screen.h"
 
 namespace tellario {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/fileutil.h"
+#include "base/work_files.h"
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
-#include "ui/fileutil.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

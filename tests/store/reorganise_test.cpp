@@ -5,11 +5,11 @@
 #include <map>
 #include <random>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 namespace {

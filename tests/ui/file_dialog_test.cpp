@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "base/fileutil.h"
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
 #include "ui/keyboard.h"
-#include "ui/windows.h"
-#include "ui/fileutil.h"
 #include "ui/screen.h"
+#include "ui/windows.h"
 
 namespace tellario {
 namespace {

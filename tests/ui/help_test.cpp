@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "base/config.h"
+#include "base/topic_file.h"
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 #include "ui/printer.h"
-#include "ui/topic_file.h"
 
 namespace tellario {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/topic_file.h"
 #include "ui/help_ids.h"
-#include "ui/topic_file.h"
 
 namespace tellario {
 namespace {

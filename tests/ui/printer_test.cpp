@@ -4,9 +4,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "base/config.h"
+#include "base/fileutil.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

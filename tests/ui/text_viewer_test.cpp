@@ -6,11 +6,11 @@
 #include <chrono>
 #include <fstream>
 
+#include "base/config.h"
+#include "base/text_lines.h"
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 #include "ui/printer.h"
-#include "ui/text_lines.h"
 
 namespace tellario {
 namespace {

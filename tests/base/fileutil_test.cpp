@@ -1,5 +1,5 @@
 // The writability check before an export: it answers without creating anything.
-#include "ui/fileutil.h"
+#include "base/fileutil.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

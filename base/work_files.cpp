@@ -1,11 +1,11 @@
-#include "ui/work_files.h"
+#include "base/work_files.h"
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "ui/file_change.h"
-#include "ui/fileutil.h"
+#include "base/file_change.h"
+#include "base/fileutil.h"
 
 namespace tellario {
 

@@ -1,6 +1,6 @@
-#include "ui/topic_file.h"
+#include "base/topic_file.h"
 
-#include "ui/text_lines.h"
+#include "base/text_lines.h"
 
 namespace tellario {
 namespace {

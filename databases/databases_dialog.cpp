@@ -1,19 +1,21 @@
 // ManageDatabases: choosing, creating, renaming and deleting RecipeBases.
+#include "databases/databases_dialog.h"
+
 #include <algorithm>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/work_files.h"
 #include "platform/cp437.h"
 #include "store/databases.h"
 #include "store/recipe_base.h"
 #include "store/store_io.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/input_form.h"
 #include "ui/keyboard.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 

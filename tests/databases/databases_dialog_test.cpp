@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
+#include "base/config.h"
+#include "databases/databases_dialog.h"
 #include "platform/scripted_console.h"
-#include "store/databases.h"
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
 
 namespace tellario {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/fileutil.h"
+#include "base/fileutil.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/base_state.h"
+#include "base/work_files.h"
 #include "platform/host.h"
-#include "ui/session.h"
-#include "ui/work_files.h"
 
 namespace tellario {
 
@@ -173,17 +173,17 @@ void SyncDirectory(std::string_view path) {
 }
 
 void CountFileStep() {
-  Session& s = TheSession();
+  BaseState& s = TheBaseState();
   ++s.FileStepsCounted;
   if (s.FailAtFileStep > 0 && s.FileStepsCounted == s.FailAtFileStep) throw testhook::SimulatedCrash{};
 }
 
 namespace testhook {
 void FailAtFileStep(long n) {
-  TheSession().FailAtFileStep = n;
-  TheSession().FileStepsCounted = 0;
+  TheBaseState().FailAtFileStep = n;
+  TheBaseState().FileStepsCounted = 0;
 }
-long FileStepsCounted() { return TheSession().FileStepsCounted; }
+long FileStepsCounted() { return TheBaseState().FileStepsCounted; }
 }  // namespace testhook
 
 }  // namespace tellario

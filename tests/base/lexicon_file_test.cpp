@@ -1,10 +1,10 @@
-#include "ui/lexicon_file.h"
+#include "base/lexicon_file.h"
 
 #include <gtest/gtest.h>
 
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "tests/support/testkit.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {

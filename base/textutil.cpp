@@ -1,4 +1,4 @@
-#include "ui/textutil.h"
+#include "base/textutil.h"
 
 #include <algorithm>
 #include <cstdio>

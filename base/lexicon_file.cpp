@@ -1,11 +1,11 @@
-#include "ui/lexicon_file.h"
+#include "base/lexicon_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
-#include "ui/topic_file.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "base/topic_file.h"
 
 namespace tellario {
 

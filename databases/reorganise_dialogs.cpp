@@ -1,15 +1,16 @@
 // The questions and notices around the whole-RecipeBase operations.
+#include "databases/reorganise_dialogs.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "store/reorganise.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
 #include "ui/screen.h"
-#include "ui/textutil.h"
 #include "ui/windows.h"
 
 namespace tellario {

@@ -1,12 +1,12 @@
-#include "ui/config.h"
+#include "base/config.h"
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "ui/fileutil.h"
-#include "ui/session.h"
-#include "ui/textutil.h"
+#include "base/base_state.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
 
 namespace tellario {
 namespace {
@@ -61,7 +61,7 @@ int ScreenSaverMinutesFrom(std::string_view line) {
 
 }  // namespace
 
-ProgramConfig& Config() { return TheSession().Config; }
+ProgramConfig& Config() { return TheBaseState().Config; }
 
 void LoadConfig() {
   std::string bytes;
@@ -93,7 +93,7 @@ void SaveConfig() {
   ReplaceFile(kConfigFile, bytes);
 }
 
-ProgramPaths& Paths() { return TheSession().Paths; }
+ProgramPaths& Paths() { return TheBaseState().Paths; }
 
 void InitialisePaths(const std::string& programDir) {
   ProgramPaths& p = Paths();

@@ -1,8 +1,8 @@
-#include "ui/text_lines.h"
+#include "base/text_lines.h"
 
 #include <cstring>
 
-#include "ui/fileutil.h"
+#include "base/fileutil.h"
 
 namespace tellario {
 namespace {

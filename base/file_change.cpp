@@ -1,4 +1,4 @@
-#include "ui/file_change.h"
+#include "base/file_change.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <set>
 
+#include "base/fileutil.h"
 #include "platform/console.h"
 #include "platform/host.h"
-#include "ui/fileutil.h"
 
 namespace tellario {
 namespace {

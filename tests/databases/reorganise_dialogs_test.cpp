@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "base/config.h"
+#include "base/fileutil.h"
+#include "base/textutil.h"
+#include "databases/reorganise_dialogs.h"
 #include "platform/scripted_console.h"
-#include "store/reorganise.h"
 #include "tests/support/testkit.h"
-#include "ui/config.h"
-#include "ui/fileutil.h"
-#include "ui/textutil.h"
 
 namespace tellario {
 namespace {
