@@ -91,7 +91,10 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
   const FieldLines& from = recipe.From;
   BlankControls(r);
   r.Title = Trim(r.Title);
-  fit.Cut(r.Title, field::kTitle.width, "Titel", from.Title);
+  if (r.Title.size() > field::kTitle.width) {  // cut at a word's end
+    fit.Report(from.Title, "Titel auf 60 Zeichen gekürzt: \""_cp.str() + r.Title + "\"");
+    r.Title = WrapLine(r.Title, field::kTitle.width).front();
+  }
   FitCategories(r.Categories, from.Categories, fit);
   fit.Cut(r.Portions, field::kPortions.width, "Portionen", from.Portions);
   fit.Cut(r.PortionKind, field::kPortionKind.width, "Portionsart", from.Portions);

@@ -37,9 +37,11 @@ class ImportScreen {
   virtual bool KeepGoing() = 0;
 };
 
-// Blanks control bytes, cuts what the record cannot hold (title, categories, portions, kind,
-// amount, unit, name) and wraps preparation lines longer than 78 characters;
-// every change is named in problems with the recipe's input line.
+// The one step that fits a parser's recipe to the record: blanks control
+// bytes, cuts what the record cannot hold (the title at a word's end;
+// categories, portions, kind, amount, unit, name) and wraps preparation lines
+// longer than 78 characters; every change is named in problems with the
+// field's input line.
 void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems);
 
 // One input file of a run with several, and what came of it.

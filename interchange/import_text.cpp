@@ -122,13 +122,8 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
 }
 
 void RecipeFiller::Title(std::string_view text, long line) {
-  std::string title = Convert(text);
-  if (title.size() > field::kTitle.width) {
-    Problem(line, "Titel auf 60 Zeichen gekürzt: "_cp + Quoted(title));
-    title.resize(BreakAt(title, field::kTitle.width));
-    title = std::string(TrimmedView(title));
-  }
-  recipe_.Title = std::move(title);
+  recipe_.Title = Convert(text);
+  from_.Title = line;
 }
 
 namespace {

@@ -101,10 +101,11 @@ bool ContainsNoCase(std::string_view text, std::string_view word);
 class RecipeFiller {
  public:
   // Foreign category names go through the mapping when one is given.
-  RecipeFiller(Recipe& recipe, std::vector<ImportProblem>& problems, UmlautOptions umlauts,
+  RecipeFiller(ImportedRecipe& recipe, std::vector<ImportProblem>& problems, UmlautOptions umlauts,
                const CategoryMap* categories = nullptr)
-      : recipe_(recipe), problems_(problems), umlauts_(umlauts), categories_(categories) {}
+      : recipe_(recipe.Value), from_(recipe.From), problems_(problems), umlauts_(umlauts), categories_(categories) {}
 
+  // The title as it is: the import run cuts it to the record (FitToRecord).
   void Title(std::string_view text, long line);
   // One category name: the mapping's own name for it, else its words joined
   // by hyphens ("Side-dish"; "&" and "and" between them dropped). "None"
@@ -137,6 +138,7 @@ class RecipeFiller {
   std::string Convert(std::string_view text) const { return ConvertUmlauts(TrimmedView(text), umlauts_); }
 
   Recipe& recipe_;
+  FieldLines& from_;
   std::vector<ImportProblem>& problems_;
   UmlautOptions umlauts_;
   const CategoryMap* categories_;

@@ -560,7 +560,7 @@ class RecipeMapper {
   RecipeMapper(const json& item, const json* graph, const PageParts& page, const WebImportTables& tables,
                UmlautOptions umlauts, long line, std::vector<ImportProblem>& problems)
       : item_(item), graph_(graph), page_(page), tables_(tables), line_(line), problems_(problems),
-        fill_(recipe_.Value, problems, umlauts, &tables.ForeignCategories) {
+        fill_(recipe_, problems, umlauts, &tables.ForeignCategories) {
     recipe_.Line = line;
   }
 

@@ -371,6 +371,17 @@ TEST_F(ImportFrameTest, CutsAndWrapsAreReported) {
   }
 }
 
+TEST_F(ImportFrameTest, ALongTitleIsCutAtAWordsEndWithOneHint) {
+  std::string words;
+  for (int i = 0; i < 14; ++i) words += "Wort ";  // 70 characters, a word end at 59
+  Import(OneRecipe({"Titel: " + words}, {}, {}));
+  ASSERT_EQ(Recipes().size(), 1u);
+  EXPECT_EQ(Recipes()[0].Title, words.substr(0, 59));
+  ASSERT_EQ(problems_.size(), 1u);
+  EXPECT_EQ(problems_[0].Line, 3);
+  EXPECT_EQ(problems_[0].Text, "Titel auf 60 Zeichen gekürzt: \""_cp.str() + Trim(words) + "\"");
+}
+
 TEST_F(ImportFrameTest, ADroppedDuplicateLeavesNoHintsAndAStopIsReported) {
   Import(OneRecipe({"Titel: A"}, {}, {}));
   const std::string longTitle = "Titel: " + std::string(70, 't');

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -30,7 +31,8 @@ struct Parsed {
   }
 };
 
-// Read with the Meal-Master unit table active unless told otherwise.
+// Read with the Meal-Master unit table active unless told otherwise, each
+// recipe fitted to the record as the import run does.
 Parsed Parse(std::string_view cp437, UmlautOptions umlauts = {}, UnitTableKind units = UnitTableKind::kMealMaster) {
   const std::string before = Config().MealMasterUnits;
   Config().MealMasterUnits = units == UnitTableKind::kMealMaster ? "X" : " ";
@@ -39,6 +41,7 @@ Parsed Parse(std::string_view cp437, UmlautOptions umlauts = {}, UnitTableKind u
   MealMasterImporter(
       in, umlauts,
       [&](ImportedRecipe&& r) {
+        FitToRecord(r, parsed.problems);
         parsed.recipes.push_back(std::move(r));
         return true;
       },
@@ -194,6 +197,10 @@ TEST(MealMasterImport, ReportsWhatTheRecordCannotHold) {
   const Parsed parsed = Parse(std::string(kHeader) + "      Title: " + std::string(70, 'T') +
                               "\n Categories: a, b, c, d, e, f\n      Yield: 10-12 servings\n\nMMMMM\n");
   EXPECT_EQ(parsed.First().Title, std::string(60, 'T'));
+  EXPECT_EQ(std::count_if(parsed.problems.begin(), parsed.problems.end(),
+                          [](const ImportProblem& p) { return p.Text.starts_with("Titel"); }),
+            1)
+      << "one cut, one hint";
   EXPECT_TRUE(parsed.Reports("Titel auf 60 Zeichen gekürzt"));
   EXPECT_TRUE(parsed.Reports("Kategorie weggelassen"));
   EXPECT_TRUE(parsed.Reports("Portionen geschätzt"));
