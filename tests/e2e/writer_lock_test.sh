@@ -7,9 +7,6 @@
 set -euo pipefail
 
 prog_src=${1:?usage: $0 <program directory>}
-export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/tellario-e2e-lock-XXXXXX)
-sock="tellario-e2e-lock-$$"
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
 filled_program_dir "$prog_src" 5
@@ -18,14 +15,15 @@ main_screen="Strg+A Rezepte anzeigen  Strg+S Rezepte suchen"
 snapshot() { (cd "$prog" && find . -type f -printf '%p %s %T@\n' | sort && find . -type f -exec md5sum {} + | sort); }
 
 start_session
-tm send-keys -t t "cd '$prog' && clear && ./tellario; echo EXIT=\$?" Enter
+start_program
 wait_for "$main_screen"
 first=$(pgrep -P "$(tm display -p -t t:0 '#{pane_pid}')" -x tellario) || fail "the first program is not running"
 snapshot > "$work/before"
 
-tm new-window -t t "bash --norc --noprofile"
+# "t:" is the session's next free window: a bare "t" can be read as window 0, which is taken.
+tm new-window -t t: "bash --norc --noprofile"
 wait_for 'bash'
-tm send-keys -t t "cd '$prog' && clear && ./tellario; echo EXIT=\$?" Enter
+start_program
 wait_for "Tellario ist in diesem Verzeichnis bereits geöffnet !"
 press_esc
 wait_for "EXIT=1"
@@ -33,7 +31,7 @@ snapshot > "$work/after"
 diff "$work/before" "$work/after" > /dev/null || fail "the second program changed files: $(diff "$work/before" "$work/after")"
 
 kill -KILL "$first"
-tm send-keys -t t "clear && ./tellario; echo EXIT=\$?" Enter
+start_program
 wait_for "$main_screen"
 quit_and_wait "EXIT=0"
 echo "writer lock end-to-end: ok"
