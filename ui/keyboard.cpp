@@ -9,6 +9,8 @@
 
 namespace tellario {
 namespace {
+// The byte a terminal sends for Esc; the program's Esc is key::kEsc.
+constexpr KeyCode kEscCharacter = 27;
 
 
 // KeyCodes of the scan codes 0-129; 0 where the table has none.
@@ -64,7 +66,7 @@ KeyCode KeyCodeOf(const RawKey& raw) {
   if (c != 0) {
     if (raw.pasted) return key::kPasted | c;
     if (raw.typed && !IsTextKey(c)) return key::kTyped | c;
-    return c == 27 ? key::kEsc : c;
+    return c == kEscCharacter ? key::kEsc : c;
   }
   return raw.scan < kScanToKeyCode.size() ? kScanToKeyCode[raw.scan] : 0;
 }
