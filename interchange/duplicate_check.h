@@ -14,6 +14,14 @@ std::uint16_t TitleChecksum(std::string_view title60);
 // The title as the check compares it: trimmed, cut to 60 and padded to 60.
 std::string CheckedTitle(std::string_view title);
 
+// What becomes of a recipe whose title is known, as the question's keys give it.
+enum class DuplicateAnswer {
+  kDrop,     // V: Verwerfen
+  kDropAll,  // R: Immer Verwerfen (this one and every later duplicate)
+  kTake,     // A: Aufnehmen
+  kTakeAll,  // I: Immer Aufnehmen (no more checks in this run)
+};
+
 // The titles known in one run. CRC.DAT holds their checksums, one 5-character
 // record each, for as long as the run lasts. A checksum repeats among a few
 // hundred titles, so a recipe counts as a duplicate only when its whole

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "interchange/duplicate_check.h"
 #include "interchange/export_format.h"
 #include "interchange/import_parser.h"
 #include "ui/help_ids.h"
@@ -31,8 +32,8 @@ bool ImportSettings(std::string_view inputFile);
 // counters, duplicate check, report. mealMaster gives the Meal-Master
 // variant of the window and the closing question.
 void ImportRun(std::string_view inputFile, ImportParser parser, bool mealMaster = false);
-// The question for a duplicate: V, R, A or I.
-char AskDuplicate();
+// The question for a duplicate, answered by V, R, A or I.
+DuplicateAnswer AskDuplicate();
 
 // ---- shared ----
 

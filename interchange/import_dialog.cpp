@@ -2,6 +2,7 @@
 // window, counters, duplicate question and report.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "base/config.h"
 #include "base/fileutil.h"
@@ -57,7 +58,7 @@ class RunWindow : public ImportScreen {
     WriteAt(18, 13, std::to_string(counters.Duplicates));
     if (counters.Skipped > 0) WriteAt(44, 13, "Übersprungen: "_cp.str() + std::to_string(counters.Skipped));
   }
-  char AskDuplicate() override { return tellario::AskDuplicate(); }
+  DuplicateAnswer AskDuplicate() override { return tellario::AskDuplicate(); }
   bool KeepGoing() override {
     if (++recipes_ % kRecipesPerKeyCheck != 0) return true;
     PresentScreen();
@@ -112,9 +113,20 @@ void ShowOutcome(const ImportCounters& counters) {
   }
 }
 
+// The answer a key of the duplicate question gives, if any.
+std::optional<DuplicateAnswer> DuplicateAnswerOf(KeyCode k) {
+  switch (k) {
+    case 'V': return DuplicateAnswer::kDrop;
+    case 'R': return DuplicateAnswer::kDropAll;
+    case 'A': return DuplicateAnswer::kTake;
+    case 'I': return DuplicateAnswer::kTakeAll;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
-char AskDuplicate() {
+DuplicateAnswer AskDuplicate() {
   ScreenGuard screen;
   OpenWindow(1, 20, 19, 60, 23, 1, colour::kGreen, colour::kBlue, "Hinweis", "");
   WriteAt(21, 21, " Duplikat gefunden !");
@@ -124,17 +136,17 @@ char AskDuplicate() {
   SetHotkey(4, 'A', "A", "Aufnehmen");
   SetHotkey(5, 'I', "I", "Immer Aufnehmen");
   DrawHotkeyBar();
-  char answer = 0;
-  while (answer == 0) {
+  std::optional<DuplicateAnswer> answer;
+  while (!answer) {
     const KeyCode k = UpCaseKey(ReadKeyCode());
     if (k == key::kF1) ShowHelp("DUPE");
-    if (k == 'V' || k == 'R' || k == 'A' || k == 'I') answer = static_cast<char>(k);
+    answer = DuplicateAnswerOf(k);
   }
   screen.Restore();
   SetHotkey(1, key::kEsc, "ESC", "Abbruch");
   DrawHotkeyBar();
   SetDrawColours(colour::kGreen, colour::kBlue);
-  return answer;
+  return *answer;
 }
 
 bool ImportSettings(std::string_view inputFile) {

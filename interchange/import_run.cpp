@@ -176,10 +176,10 @@ ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, 
     screen.ShowTitle(title60);
     bool taken = true;
     if (checkDuplicates_ && check_.IsDuplicate(title60)) {
-      const char answer = dropAllDuplicates_ ? 'V' : screen.AskDuplicate();
-      taken = answer == 'A' || answer == 'I';
-      if (answer == 'R') dropAllDuplicates_ = true;
-      if (answer == 'I') checkDuplicates_ = false;
+      const DuplicateAnswer answer = dropAllDuplicates_ ? DuplicateAnswer::kDrop : screen.AskDuplicate();
+      taken = answer == DuplicateAnswer::kTake || answer == DuplicateAnswer::kTakeAll;
+      if (answer == DuplicateAnswer::kDropAll) dropAllDuplicates_ = true;
+      if (answer == DuplicateAnswer::kTakeAll) checkDuplicates_ = false;
     }
     if (taken) {
       if (checkDuplicates_) check_.Take(title60);

@@ -31,8 +31,7 @@ class ImportScreen {
   // A recipe's title is known (60 characters).
   virtual void ShowTitle(const std::string& title60) = 0;
   virtual void ShowCounters(const ImportCounters& counters) = 0;
-  // The answer to a duplicate: V, R, A or I.
-  virtual char AskDuplicate() = 0;
+  virtual DuplicateAnswer AskDuplicate() = 0;
   // False when the user stopped the run.
   virtual bool KeepGoing() = 0;
 };

@@ -479,18 +479,18 @@ std::vector<InputFile> InputFiles(const Arguments& a) {
 // The run's screen: answers the duplicate question once for all, shows progress.
 class CommandImportScreen : public ImportScreen {
  public:
-  explicit CommandImportScreen(bool addDuplicates) : answer_(addDuplicates ? 'I' : 'R') {}
+  explicit CommandImportScreen(bool addDuplicates) : answer_(addDuplicates ? DuplicateAnswer::kTakeAll : DuplicateAnswer::kDropAll) {}
   void ShowTitle(const std::string&) override {}
   void ShowCounters(const ImportCounters& counters) override {
     progress_.Update(done_ + counters.Imported + counters.Duplicates);
   }
-  char AskDuplicate() override { return answer_; }
+  DuplicateAnswer AskDuplicate() override { return answer_; }
   bool KeepGoing() override { return true; }
   // The recipes of the files before the current one.
   void FileDone(const ImportCounters& counters) { done_ += counters.Imported + counters.Duplicates; }
 
  private:
-  char answer_;
+  DuplicateAnswer answer_;
   long long done_ = 0;
   Progress progress_{"Import", 0};
 };

@@ -369,7 +369,7 @@ class TakeAll : public ImportScreen {
  public:
   void ShowTitle(const std::string&) override {}
   void ShowCounters(const ImportCounters&) override {}
-  char AskDuplicate() override { return 'A'; }
+  DuplicateAnswer AskDuplicate() override { return DuplicateAnswer::kTake; }
   bool KeepGoing() override { return true; }
 };
 
@@ -497,7 +497,7 @@ class DropDuplicates : public ImportScreen {
  public:
   void ShowTitle(const std::string&) override {}
   void ShowCounters(const ImportCounters&) override {}
-  char AskDuplicate() override { return 'R'; }
+  DuplicateAnswer AskDuplicate() override { return DuplicateAnswer::kDropAll; }
   bool KeepGoing() override { return true; }
 };
 
@@ -616,7 +616,7 @@ int BenchWebPages(const std::string& pagesDir) {
   struct Quiet : ImportScreen {
     void ShowTitle(const std::string&) override {}
     void ShowCounters(const ImportCounters&) override {}
-    char AskDuplicate() override { return 'A'; }
+    DuplicateAnswer AskDuplicate() override { return DuplicateAnswer::kTake; }
     bool KeepGoing() override { return true; }
   } screen;
   long imported = 0;

@@ -19,16 +19,16 @@ namespace {
 
 class QuietScreen : public ImportScreen {
  public:
-  explicit QuietScreen(char answer) : answer_(answer) {}
+  explicit QuietScreen(DuplicateAnswer answer) : answer_(answer) {}
   void ShowTitle(const std::string& title60) override {
     if (title60.size() != 60) std::abort();
   }
   void ShowCounters(const ImportCounters&) override {}
-  char AskDuplicate() override { return answer_; }
+  DuplicateAnswer AskDuplicate() override { return answer_; }
   bool KeepGoing() override { return true; }
 
  private:
-  char answer_;
+  DuplicateAnswer answer_;
 };
 
 // No control byte: none of the store's structure bytes, nothing for the printer.
@@ -60,10 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   fuzz::InstallConsole();
   constexpr ImportParser kParsers[] = {ExchangeImporter, MealMasterImporter, CompuChefImporter};
-  constexpr char kAnswers[] = {'V', 'R', 'A', 'I'};
+  constexpr DuplicateAnswer kAnswers[] = {DuplicateAnswer::kDrop, DuplicateAnswer::kDropAll, DuplicateAnswer::kTake,
+                                          DuplicateAnswer::kTakeAll};
   const ImportParser parser = kParsers[(data[0] & 3) % 3];
   const UmlautOptions umlauts{(data[0] & 4) != 0, (data[0] & 8) != 0};
-  const char answer = kAnswers[(data[0] >> 4) & 3];
+  const DuplicateAnswer answer = kAnswers[(data[0] >> 4) & 3];
   const DecodedText decoded = DecodeOutsideText(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
   const RecipeFiles files = DatabaseFiles(fuzz::ScratchDir() + "/", "FUZZ");

@@ -136,7 +136,7 @@ TEST_F(ExchangeDialogs, DuplicateQuestionDropAlways) {
 
 TEST_F(ExchangeDialogs, DuplicateWindowAndItsKeys) {
   Keys({"x", "F1", "Esc", "i"});
-  EXPECT_EQ(AskDuplicate(), 'I');
+  EXPECT_EQ(AskDuplicate(), DuplicateAnswer::kTakeAll);
   EXPECT_EQ(Cells(21, 21, 20), " Duplikat gefunden !");
   EXPECT_TRUE(ShownAtLastKey("Hinweis"));
   EXPECT_TRUE(ShownAtLastKey("Immer Verwerfen"));

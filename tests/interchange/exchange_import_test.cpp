@@ -220,15 +220,17 @@ TEST(TitleChecksum, KnownValuesAndCollisions) {
 
 class Answers : public ImportScreen {
  public:
-  explicit Answers(std::string answers) : answers_(std::move(answers)) {}
+  explicit Answers(std::vector<DuplicateAnswer> answers = {}) : answers_(std::move(answers)) {}
   void ShowTitle(const std::string&) override {}
   void ShowCounters(const ImportCounters&) override {}
-  char AskDuplicate() override { return asked_ < answers_.size() ? answers_[asked_++] : 'V'; }
+  DuplicateAnswer AskDuplicate() override {
+    return asked_ < answers_.size() ? answers_[asked_++] : DuplicateAnswer::kDrop;
+  }
   bool KeepGoing() override { return true; }
   std::size_t Asked() const { return asked_; }
 
  private:
-  std::string answers_;
+  std::vector<DuplicateAnswer> answers_;
   std::size_t asked_ = 0;
 };
 
@@ -239,7 +241,7 @@ class ImportFrameTest : public ::testing::Test {
     return ImportRecipes(text, ExchangeImporter, {}, files_, checksums_, answers, problems_);
   }
   ImportCounters Import(const std::string& text) {
-    Answers none("");
+    Answers none;
     return Import(text, none);
   }
   std::vector<Recipe> Recipes() const {
@@ -307,14 +309,14 @@ TEST_F(ImportFrameTest, RecordOfAnImportedRecipe) {
 TEST_F(ImportFrameTest, SameFileTwiceAndTwiceInOneFile) {
   const std::string text = OneRecipe({"Titel: A"}, {}, {}) + OneRecipe({"Titel: B"}, {}, {}) +
                            OneRecipe({"Titel: A  "}, {}, {"zweite Fassung"});
-  Answers first("V");
+  Answers first({DuplicateAnswer::kDrop});
   ImportCounters c = Import(text, first);
   EXPECT_EQ(c.Imported, 2);
   EXPECT_EQ(c.Duplicates, 1);
   const std::string dat = dir_.Read("DATEN/REZEPTE.DAT"), zut = dir_.Read("DATEN/REZEPTE.ZUT");
   EXPECT_EQ(dat.find("zweite"), std::string::npos);
 
-  Answers second("R");
+  Answers second({DuplicateAnswer::kDropAll});
   c = Import(text, second);
   EXPECT_EQ(c.Imported, 0);
   EXPECT_EQ(c.Duplicates, 3);
@@ -330,11 +332,11 @@ TEST_F(ImportFrameTest, SameFileTwiceAndTwiceInOneFile) {
 TEST_F(ImportFrameTest, TakeOnceAndTakeAlways) {
   const std::string text = OneRecipe({"Titel: A"}, {}, {}) + OneRecipe({"Titel: B"}, {}, {});
   Import(text);
-  Answers once("AV");
+  Answers once({DuplicateAnswer::kTake, DuplicateAnswer::kDrop});
   ImportCounters c = Import(text, once);
   EXPECT_EQ(c.Imported, 1);
   EXPECT_EQ(c.Duplicates, 1);
-  Answers always("I");
+  Answers always({DuplicateAnswer::kTakeAll});
   c = Import(text + text, always);
   EXPECT_EQ(c.Imported, 4);
   EXPECT_EQ(always.Asked(), 1u) << "I switches the check off";
@@ -343,7 +345,7 @@ TEST_F(ImportFrameTest, TakeOnceAndTakeAlways) {
 
 TEST_F(ImportFrameTest, ChecksumCollisionWithADifferentTitleIsNoDuplicate) {
   Import(OneRecipe({"Titel: Knödel"_cp}, {}, {}));
-  Answers answers("");
+  Answers answers;
   const ImportCounters c = Import(OneRecipe({"Titel: scharf"}, {}, {}), answers);
   EXPECT_EQ(c.Imported, 1);
   EXPECT_EQ(answers.Asked(), 0u);
@@ -385,7 +387,7 @@ TEST_F(ImportFrameTest, ALongTitleIsCutAtAWordsEndWithOneHint) {
 TEST_F(ImportFrameTest, ADroppedDuplicateLeavesNoHintsAndAStopIsReported) {
   Import(OneRecipe({"Titel: A"}, {}, {}));
   const std::string longTitle = "Titel: " + std::string(70, 't');
-  Answers drop("V");
+  Answers drop({DuplicateAnswer::kDrop});
   const ImportCounters c = Import(Lines({"ZZZZZ", "Kategorien: ohne Titel", "ZUTATEN ---------", "ZZZZZ"}) +
                                       OneRecipe({"Titel: A", "Portion: 12345"}, {}, {}) + OneRecipe({longTitle}, {}, {}),
                                   drop);
@@ -398,7 +400,7 @@ TEST_F(ImportFrameTest, ADroppedDuplicateLeavesNoHintsAndAStopIsReported) {
 
   class Stop : public Answers {
    public:
-    Stop() : Answers("") {}
+    Stop() : Answers() {}
     bool KeepGoing() override { return false; }
   } stop;
   dir_.Write("X.TL", OneRecipe({"Titel: X"}, {}, {}) + OneRecipe({"Titel: Y"}, {}, {}));
@@ -496,7 +498,7 @@ TEST_F(ImportFrameTest, RoundTripThroughTheExchangeFormat) {
     AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, exported);
     stored.push_back(r);
   }
-  Answers always("I");
+  Answers always({DuplicateAnswer::kTakeAll});
   const ImportCounters c = Import(exported, always);
   EXPECT_TRUE(problems_.empty()) << problems_.front().Text;
   EXPECT_EQ(c.Imported, static_cast<long>(originals.size()));
@@ -540,7 +542,7 @@ TEST_F(ImportFrameTest, SeveralFilesInOneRun) {
     input.Parser = ExchangeImporter;
     inputs.push_back(input);
   }
-  Answers skip("");
+  Answers skip;
   std::string doneOrder;
   ImportFiles(inputs, {}, files_, checksums_, skip, [&](const ImportFile& f) { doneOrder += f.Read ? "+" : "-"; });
   EXPECT_EQ(doneOrder, "+-+");
@@ -573,7 +575,7 @@ TEST_F(ImportFrameTest, AFileLargerThanAPieceComesInWhole) {
   std::vector<ImportFile> inputs(1);
   inputs[0].Path = dir_.Path() + "/GROSS.TL";
   inputs[0].Parser = ExchangeImporter;
-  Answers none("");
+  Answers none;
   ImportFiles(inputs, {}, files_, checksums_, none, [](const ImportFile&) {});
   EXPECT_EQ(inputs[0].Encoding, TextEncoding::Utf8);
   EXPECT_EQ(inputs[0].Counters.Imported, 5000);
@@ -590,7 +592,7 @@ TEST_F(ImportFrameTest, AnAnswerForAllHoldsAcrossFiles) {
   inputs[0].Path = dir_.Path() + "/A.TL";
   inputs[1].Path = dir_.Path() + "/B.TL";
   for (ImportFile& f : inputs) f.Parser = ExchangeImporter;
-  Answers always("R");
+  Answers always({DuplicateAnswer::kDropAll});
   ImportFiles(inputs, {}, files_, checksums_, always, [](const ImportFile&) {});
   EXPECT_EQ(always.Asked(), 1u);
   EXPECT_EQ(TotalCounters(inputs).Duplicates, 2);

@@ -456,7 +456,7 @@ class NoQuestions : public ImportScreen {
  public:
   void ShowTitle(const std::string&) override {}
   void ShowCounters(const ImportCounters&) override {}
-  char AskDuplicate() override { return 'A'; }
+  DuplicateAnswer AskDuplicate() override { return DuplicateAnswer::kTake; }
   bool KeepGoing() override { return true; }
 };
 

@@ -275,7 +275,7 @@ TEST(WebPage, FolderInOneRunWithOneReport) {
   struct Quiet : ImportScreen {
     void ShowTitle(const std::string&) override {}
     void ShowCounters(const ImportCounters&) override {}
-    char AskDuplicate() override { return 'V'; }
+    DuplicateAnswer AskDuplicate() override { return DuplicateAnswer::kDrop; }
     bool KeepGoing() override { return true; }
   } screen;
   const RecipeFiles files{dir.Path() + "/DATEN/R.IND", dir.Path() + "/DATEN/R.DAT", dir.Path() + "/DATEN/R.ZUT"};
