@@ -4,6 +4,7 @@
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "base/work_files.h"
+#include "catalogs/catalogs_state.h"
 #include "catalogs/category_table.h"
 #include "catalogs/table_dialog.h"
 #include "catalogs/table_file.h"
@@ -13,7 +14,6 @@
 #include "ui/lineedit.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
-#include "ui/session.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -89,10 +89,10 @@ bool EditCategoryPass(bool adding) {
     ReportMissingTable();
     return false;
   }
-  TableListPosition position = TheSession().CategoryEdit;
+  TableListPosition position = TheCatalogsState().CategoryEdit;
   const Choice choice = ChooseRecord("NNNNNNN", "Kategorie editieren", 6, 5, colour::kBlue, position);
   if (choice.n == 0) return false;
-  TheSession().CategoryEdit = position;
+  TheCatalogsState().CategoryEdit = position;
   EditAndStore(false, choice.n, choice.name);
   return true;
 }
@@ -117,9 +117,9 @@ void DeleteChosenCategory() {
 }  // namespace
 
 void CategoryMenu() {
-  TheSession().CategoryMenu = {};
+  TheCatalogsState().CategoryMenu = {};
   for (;;) {
-    const int item = ChooseMenuItem("KATBEAR", "Kategorien bearbeiten", kMenuFile, kMenuItems, TheSession().CategoryMenu);
+    const int item = ChooseMenuItem("KATBEAR", "Kategorien bearbeiten", kMenuFile, kMenuItems, TheCatalogsState().CategoryMenu);
     if (item == 0) return;
     switch (item) {
       case 1:

@@ -5,6 +5,7 @@
 #include "base/config.h"
 #include "base/fileutil.h"
 #include "base/work_files.h"
+#include "catalogs/catalogs_state.h"
 #include "catalogs/table_dialog.h"
 #include "catalogs/table_file.h"
 #include "catalogs/unit_table.h"
@@ -16,7 +17,6 @@
 #include "ui/output_file.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
-#include "ui/session.h"
 #include "ui/text_viewer.h"
 #include "ui/windows.h"
 
@@ -86,10 +86,10 @@ bool EditUnitPass(bool adding) {
     ReportMissingTable(13);
     return false;
   }
-  TableListPosition position = TheSession().UnitEdit;
+  TableListPosition position = TheCatalogsState().UnitEdit;
   const Choice choice = ChooseLine("NNNN", "Maß"_cp, colour::kCyan, position);
   if (choice.n == 0) return false;
-  TheSession().UnitEdit = position;
+  TheCatalogsState().UnitEdit = position;
   EditAndStore(false, choice.n, choice.unit);
   return true;
 }
@@ -139,7 +139,7 @@ void WriteOverview(bool showOnly) {
 
 void UnitMenu() {
   for (;;) {
-    const int item = ChooseMenuItem("NNNNNNNN", "Maß-Einheiten bearbeiten"_cp, kMenuFile, kMenuItems, TheSession().UnitMenu);
+    const int item = ChooseMenuItem("NNNNNNNN", "Maß-Einheiten bearbeiten"_cp, kMenuFile, kMenuItems, TheCatalogsState().UnitMenu);
     if (item == 0) return;
     switch (item) {
       case 1:

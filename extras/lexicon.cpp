@@ -7,12 +7,12 @@
 #include "base/textutil.h"
 #include "base/work_files.h"
 #include "catalogs/table_dialog.h"
+#include "extras/extras_state.h"
 #include "platform/cp437.h"
 #include "ui/help.h"
 #include "ui/lineedit.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
-#include "ui/session.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -119,7 +119,7 @@ void RunIndex() {
     SetHotkey(2, key::kEsc, "ESC", "Abbruch");
     SetHotkey(3, key::kEnter, "ENTER", "Eintrag anzeigen");
     DrawHotkeyBar();
-    const int n = ChosenEntry(PickFromTableList("LEXIND", title, listFile, colour::kBlue, TheSession().LexiconIndex),
+    const int n = ChosenEntry(PickFromTableList("LEXIND", title, listFile, colour::kBlue, TheExtrasState().LexiconIndex),
                               static_cast<int>(lexicon.Count()));
     if (n == 0) break;
     ShowEntry(lexicon.Entry(n), " Lexikon - Indexauswahl ", kIndexLimit, [](KeyCode) { return true; });
@@ -167,7 +167,7 @@ void ShowLexicon() {
     SetHotkey(2, key::kEsc, "ESC", "Abbruch");
     SetHotkey(3, key::kEnter, "ENTER", "Funktion anwählen"_cp);
     DrawHotkeyBar();
-    const int item = ChooseMenuItem("LEXHPT", "Lexikon", kMenuFile, kMenuItems, TheSession().LexiconMenu);
+    const int item = ChooseMenuItem("LEXHPT", "Lexikon", kMenuFile, kMenuItems, TheExtrasState().LexiconMenu);
     if (item == 1) RunSearch();
     else if (item == 2) RunIndex();
     else return;

@@ -5,12 +5,12 @@
 #include "base/topic_file.h"
 #include "base/work_files.h"
 #include "catalogs/table_dialog.h"
+#include "extras/extras_state.h"
 #include "platform/cp437.h"
 #include "ui/clock.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/session.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -29,7 +29,7 @@ constexpr HelpId kMenuTopics[] = {"PROGBED", "WASKOCHEN", "PASTETE", "DBMOVE"};
 
 // The lines of the session's tip, going back to tip 1 when it is missing.
 std::vector<std::string> CurrentTip() {
-  int& number = TheSession().TipNumber;
+  int& number = TheExtrasState().TipNumber;
   std::vector<std::string> lines = ReadTip(number);
   if (lines.empty() && number > 1) {
     number = 1;
@@ -66,7 +66,7 @@ void ShowTipsMenu() {
     SetHotkey(1, key::kEsc, "ESC", "Abbruch");
     SetHotkey(2, key::kEnter, "ENTER", "Info/Tip/Trick anzeigen");
     DrawHotkeyBar();
-    const int item = ChooseMenuItem("NNNNNNN", "Tip's, Trick's & Info's", kMenuFile, kMenuItems, TheSession().TipsMenu);
+    const int item = ChooseMenuItem("NNNNNNN", "Tip's, Trick's & Info's", kMenuFile, kMenuItems, TheExtrasState().TipsMenu);
     if (item < 1 || item > 4) return;
     ShowHelp(kMenuTopics[item - 1]);
   }
@@ -85,7 +85,7 @@ void ShowStartupTips() {
     const KeyCode k = ReadKeyCode();
     if (k == key::kEsc) return;
     if (k == key::kEnter) {
-      ++TheSession().TipNumber;
+      ++TheExtrasState().TipNumber;
       lines = CurrentTip();
       if (lines.empty()) return;
       DrawTip(lines);

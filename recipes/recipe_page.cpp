@@ -13,6 +13,7 @@
 #include "platform/host_names.h"
 #include "platform/version.h"
 #include "recipes/recipe_editor.h"
+#include "recipes/recipes_state.h"
 #include "recipes/title_category.h"
 #include "store/hand_over.h"
 #include "ui/clock.h"
@@ -25,7 +26,6 @@
 #include "ui/page_scroll.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
-#include "ui/session.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -123,9 +123,9 @@ void DrawRecordCounter(long long n, long long count) {
   WriteAtColours(67, 25, colour::kLightGrey, colour::kBlack, ZeroPad(n, 6) + "/" + ZeroPad(count, 6));
 }
 
-std::string& RecipeSignal() { return TheSession().RecipeSignal; }
+std::string& RecipeSignal() { return TheRecipesState().Signal; }
 
-std::string& RecipeResult() { return TheSession().RecipeResult; }
+std::string& RecipeResult() { return TheRecipesState().Result; }
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "platform/pc_keys.h"
 #include "platform/version.h"
 #include "shell/commands.h"
+#include "shell/shell_state.h"
 #include "ui/clock.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/session.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -92,7 +92,7 @@ const MenuDefinition kMenus[] = {
       {command::kRestore, "~Restauration durchführen... |RESTIT"_cp}}},
 };
 
-MainLoopState& Loop() { return TheSession().Loop; }
+MainLoopState& Loop() { return TheShellState().Loop; }
 
 // The letter after the "~" (0 when there is none).
 std::uint8_t HotkeyOf(std::string_view text) {
@@ -271,9 +271,9 @@ bool HandleKey() {
 
 }  // namespace
 
-std::array<Menu, kMenuCount>& MenuTable() { return TheSession().Menus; }
+std::array<Menu, kMenuCount>& MenuTable() { return TheShellState().Menus; }
 
-std::array<std::string, kInfoLineCount>& InfoLines() { return TheSession().InfoLines; }
+std::array<std::string, kInfoLineCount>& InfoLines() { return TheShellState().InfoLines; }
 
 void FillMainScreenTables() {
   MenuTable() = {};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/menu_table.h"
+#include "shell/menu_table.h"
 
 namespace tellario {
 

@@ -12,7 +12,7 @@
 #include "ui/lineedit.h"
 #include "ui/list_model.h"
 #include "ui/screen.h"
-#include "ui/session.h"
+#include "ui/ui_state.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -108,7 +108,7 @@ constexpr int kTextColumn = 5, kListWidth = 72, kNameWidth = 66;
 constexpr int kText = colour::kWhite, kBackground = colour::kBlue;
 
 // The answers given in this run, the newest last.
-std::vector<std::string>& History() { return TheSession().FileDialogAnswers; }
+std::vector<std::string>& History() { return TheUiState().FileDialogAnswers; }
 
 std::string ShownDirectory(const std::string& hostDirectory) {
   constexpr std::size_t room = kListWidth - 13;

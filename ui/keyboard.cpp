@@ -5,7 +5,7 @@
 
 #include "platform/pc_keys.h"
 #include "ui/screen.h"
-#include "ui/session.h"
+#include "ui/ui_state.h"
 
 namespace tellario {
 namespace {
@@ -51,8 +51,8 @@ constexpr std::array<KeyCode, 130> kScanToKeyCode = [] {
 
 RawKey TakeKey() {
   PresentScreen();
-  TheSession().LastKey = TheConsole().TakeKey();
-  return TheSession().LastKey;
+  TheUiState().LastKey = TheConsole().TakeKey();
+  return TheUiState().LastKey;
 }
 
 }  // namespace
@@ -75,33 +75,30 @@ bool IsKeyIn(std::string_view keys, KeyCode k) {
   return k != 0 && k <= 0xFF && keys.find(static_cast<char>(k)) != std::string_view::npos;
 }
 
-namespace {
-int wakeWithin = -1;  // milliseconds asked for by the loop; -1: none
-}  // namespace
-
 void WakeWithin(int milliseconds) {
-  if (wakeWithin < 0 || milliseconds < wakeWithin) wakeWithin = std::max(milliseconds, 0);
+  int& wake = TheUiState().WakeWithin;
+  if (wake < 0 || milliseconds < wake) wake = std::max(milliseconds, 0);
 }
 
 bool KeyPressed() {
   PresentScreen();
-  const int wait = std::exchange(wakeWithin, -1);
+  const int wait = std::exchange(TheUiState().WakeWithin, -1);
   return TheConsole().WaitForKey(wait < 0 ? kWaitForever : wait);
 }
 
 std::uint8_t ReadRawKey() {
   const RawKey k = TakeKey();
-  TheSession().LastKeyExtended = k.character == 0;
-  return TheSession().LastKeyExtended ? k.scan : k.character;
+  TheUiState().LastKeyExtended = k.character == 0;
+  return TheUiState().LastKeyExtended ? k.scan : k.character;
 }
 
-bool ExtendedKey() { return TheSession().LastKeyExtended; }
+bool ExtendedKey() { return TheUiState().LastKeyExtended; }
 
 KeyCode ReadKeyCode() { return KeyCodeOf(TakeKey()); }
 
-bool CtrlKeyDown() { return TheSession().LastKey.ctrl; }
+bool CtrlKeyDown() { return TheUiState().LastKey.ctrl; }
 
-bool TextKeyDown() { return TheSession().LastKey.typed || TheSession().LastKey.pasted; }
+bool TextKeyDown() { return TheUiState().LastKey.typed || TheUiState().LastKey.pasted; }
 
 void FlushKeyboard() { TheConsole().FlushKeys(); }
 

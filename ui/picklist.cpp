@@ -15,7 +15,7 @@
 #include "ui/lineedit.h"
 #include "ui/list_model.h"
 #include "ui/screen.h"
-#include "ui/session.h"
+#include "ui/ui_state.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -128,14 +128,14 @@ std::string ShowPickList(HelpId helpTopic, std::string_view title, std::string_v
   const KeyCode k = RunKeys(list, helpTopic, options.exitKeys);
 
   guard.Restore();
-  TheSession().PickListLeft = {static_cast<int>(list.cursor.top), list.cursor.row};
+  TheUiState().PickListLeft = {static_cast<int>(list.cursor.top), list.cursor.row};
   if (k == key::kEnter) return list.Chosen();
   if (k == key::kEsc) return {};
   return std::string("&") + static_cast<char>(k);
 }
 
-int PickListTop() { return TheSession().PickListLeft.top; }
-int PickListRow() { return TheSession().PickListLeft.row; }
+int PickListTop() { return TheUiState().PickListLeft.top; }
+int PickListRow() { return TheUiState().PickListLeft.row; }
 
 int PickListNumber(std::string_view result) {
   long long n = 0;

@@ -15,7 +15,7 @@
 #include "platform/print_spooler.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/session.h"
+#include "ui/ui_state.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -25,7 +25,7 @@ constexpr std::size_t kPrintLineLength = 255;
 // How often the target is asked again while the notice is up.
 constexpr int kReadyPollMilliseconds = 1000;
 
-std::optional<std::string>& CachedSpoolerDestination() { return TheSession().SpoolerDestination; }
+std::optional<std::string>& CachedSpoolerDestination() { return TheUiState().SpoolerDestination; }
 
 const std::string& SpoolerDestination() {
   auto& cached = CachedSpoolerDestination();
@@ -81,7 +81,7 @@ void SendJob(const PrinterTarget& target, std::string_view port, std::string_vie
     return;
   }
   // Without a spooler a printer port's output lands in a file: say where, once a run.
-  if (target.portFile && !std::exchange(TheSession().PrinterFileNamed, true))
+  if (target.portFile && !std::exchange(TheUiState().PrinterFileNamed, true))
     ShowCentredNotice(20, "Drucken", "Kein Drucker eingerichtet: Ausdruck in "_cp + target.destination + " <TASTE>");
 }
 

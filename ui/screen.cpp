@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "ui/session.h"
+#include "ui/ui_state.h"
 #include "ui/windows.h"
 
 namespace tellario {
 namespace {
 
-ScreenState& State() { return TheSession().Screen; }
+ScreenState& State() { return TheUiState().Screen; }
 
 int ClampColumn(int c) { return c < 1 ? 1 : (c > kScreenColumns ? kScreenColumns : c); }
 int ClampRow(int r) { return r < 1 ? 1 : (r > kScreenRows ? kScreenRows : r); }

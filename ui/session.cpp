@@ -1,10 +1,9 @@
 #include "ui/session.h"
 
 #include "base/run_state.h"
+#include "ui/screen.h"
 
 namespace tellario {
-
-Session& TheSession() { return RunState<Session>(); }
 
 void ResetSession() {
   ResetRunState();

@@ -8,12 +8,12 @@
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "ui/screen.h"
-#include "ui/session.h"
+#include "ui/ui_state.h"
 
 namespace tellario {
 namespace {
 
-std::array<HotkeyEntry, kHotkeyEntries>& Hotkeys() { return TheSession().Hotkeys; }
+std::array<HotkeyEntry, kHotkeyEntries>& Hotkeys() { return TheUiState().Hotkeys; }
 
 struct FrameChars {
   std::uint8_t top, bottom, left, right, topLeft, topRight, bottomLeft, bottomRight;

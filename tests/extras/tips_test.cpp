@@ -6,9 +6,10 @@
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "base/topic_file.h"
+#include "extras/extras_state.h"
 #include "tests/support/testkit.h"
 #include "ui/screen.h"
-#include "ui/session.h"
+#include "ui/windows.h"
 
 namespace tellario {
 namespace {
@@ -43,12 +44,12 @@ TEST_F(TipsTest, EnterCyclesThroughTheTipsAndBackToTheFirst) {
   for (int i = 0; i < 5; ++i) Keys({"Enter"});
   EXPECT_THROW(ShowStartupTips(), ScriptExhausted);
   EXPECT_EQ(TipShown(), "Tip Nummer 1");
-  EXPECT_EQ(TheSession().TipNumber, 1);
+  EXPECT_EQ(TheExtrasState().TipNumber, 1);
   EXPECT_TRUE(ScreenContains(" Wußten Sie schon... "));
   ResetScreenState();
   Keys({"Enter", "Enter", "Esc"});
   ShowStartupTips();
-  EXPECT_EQ(TheSession().TipNumber, 3);
+  EXPECT_EQ(TheExtrasState().TipNumber, 3);
   EXPECT_FALSE(ScreenContains("Tip Nummer"));  // the screen is back
 }
 
