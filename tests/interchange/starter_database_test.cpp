@@ -1,5 +1,6 @@
 // The starter database a new installation ships with.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -38,7 +39,8 @@ TEST(StarterDatabase, ShipsEveryRecipeOfItsSourceAndExportsBackToIt) {
   EXPECT_GT(categories.size(), 20u);
   // The source is laid out as the export writes it: the import lost nothing.
   // The export writes the imported blocks as they stand, with no closing empty line.
-  const std::string exportFile = ::testing::TempDir() + "/starter_export.tl";
+  // A name of this process's own: the shuffled run of this binary runs beside it.
+  const std::string exportFile = ::testing::TempDir() + "/starter_export_" + std::to_string(getpid()) + ".tl";
   ASSERT_EQ(WriteExportFile(files, false, ExportFormat::kExchange, {}, exportFile), count);
   std::string exported;
   ASSERT_TRUE(ReadWholeFile(exportFile, exported));
