@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/version.h"
+#include "store/recipe_base.h"
 
 namespace tellario {
 
@@ -63,11 +64,10 @@ void FitPreparation(std::vector<std::string>& preparation, const std::vector<lon
   preparation = std::move(fitted);
 }
 
-// Control bytes (a form feed, an escape) become blanks: shown they are
-// odd glyphs, printed they would reach the printer as commands.
+// Every importer's text passes here: control bytes a line reader or a page's
+// text left (a glyph code page 437 writes as one) become blanks.
 void BlankControls(std::string& text, std::size_t from = 0) {
-  for (std::size_t i = from; i < text.size(); ++i)
-    if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == '\x7F') text[i] = ' ';
+  std::replace_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), IsControlByte, ' ');
 }
 
 void BlankControls(Recipe& r) {

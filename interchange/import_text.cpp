@@ -6,6 +6,7 @@
 #include "base/textutil.h"
 #include "catalogs/unit_words.h"
 #include "platform/cp437.h"
+#include "store/recipe_base.h"
 
 namespace tellario {
 namespace {
@@ -64,9 +65,7 @@ bool ImportLines::Next(std::string& line) {
   ++number_;
   const std::string_view raw = text_.substr(offset_, end - offset_);
   offset_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  const bool plain = std::none_of(raw.begin(), raw.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
-  });
+  const bool plain = std::none_of(raw.begin(), raw.end(), IsControlByte);
   if (plain) {
     line.assign(raw);
   } else {
@@ -82,7 +81,7 @@ bool ImportLines::Next(std::string& line) {
             break;
           }
         line.append(to - line.size(), ' ');
-      } else if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {
+      } else if (IsControlByte(c)) {
         line.push_back(' ');
         control_ = true;
       } else {

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
 #include "platform/version.h"
+#include "store/recipe_base.h"
 
 namespace tellario {
 
@@ -195,7 +196,7 @@ WebPageWriter::WebPageWriter(std::string_view unitTable, UnitTableKind kind, Uml
 std::string WebPageWriter::Utf8(std::string_view cp437) const {
   std::string text = umlauts_.ToUmlauts || umlauts_.FromUmlauts ? ConvertUmlauts(cp437, umlauts_) : std::string(cp437);
   // Control bytes have no place in a page.
-  std::replace_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }, ' ');
+  std::replace_if(text.begin(), text.end(), IsControlByte, ' ');
   return EncodeOutsideText(text, TextEncoding::Utf8);
 }
 

@@ -16,6 +16,7 @@
 #include "interchange/ingredient_line.h"
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
+#include "store/recipe_base.h"
 
 namespace tellario {
 namespace {
@@ -69,7 +70,7 @@ std::string Tidy(std::string_view text, bool breaks) {
     const std::string_view at = text.substr(i);
     if (c == '\n' || c == '\r') {
       breaks ? lineEnd() : blank();
-    } else if (c == ' ' || static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {  // tabs, NUL, escapes
+    } else if (c == ' ' || IsControlByte(c)) {  // tabs, NUL, escapes
       blank();
     } else if (at.starts_with("\xC2\xA0") || at.starts_with("\xE2\x80\x89") || at.starts_with("\xE2\x80\xAF") ||
                at.starts_with("\xE2\x80\x82") || at.starts_with("\xE2\x80\x83")) {

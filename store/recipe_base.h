@@ -16,6 +16,11 @@ inline constexpr char AmountSeparator = '\x1E';
 inline constexpr char UnitSeparator = '\x1F';
 inline constexpr char HeadingMark = '\x15';
 
+// A control byte (below 0x20, or 0x7F) has no place in a stored recipe:
+// shown it is an odd glyph, printed a printer command, in a block it may
+// read as a separator. Whatever brings a recipe in makes it a blank.
+inline constexpr bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }
+
 inline constexpr std::size_t kRecordSize = 218;
 inline constexpr int kCategoryCount = 5;
 inline constexpr int kIngredientSlots = 50;
