@@ -90,7 +90,9 @@ void SaveConfig() {
     bytes += *t.field + "\r\n";
     ++n;
   }
-  ReplaceFile(kConfigFile, bytes);
+  // The settings stay in force for the run; a program directory that takes no
+  // file (read-only media) must not stop the program or nag at every change.
+  (void)ReplaceFile(kConfigFile, bytes);
 }
 
 ProgramPaths& Paths() { return TheBaseState().Paths; }

@@ -22,7 +22,7 @@ class FileChange {
   // Syncs the new files, writes the mark, puts the files in place and
   // removes the mark. False when the mark could not be written: then
   // nothing changed and the work files are still there.
-  bool Commit();
+  [[nodiscard]] bool Commit();
 
  private:
   std::string dir_;

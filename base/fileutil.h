@@ -6,23 +6,23 @@
 namespace tellario {
 
 // True when the file can be opened for reading (empty names and directories are false).
-bool FileExists(std::string_view name);
+[[nodiscard]] bool FileExists(std::string_view name);
 // Deletes the file; every error is ignored.
 void DeleteFile(std::string_view name);
 // Renames when the old file exists; errors are ignored.
 void RenameFile(std::string_view oldName, std::string_view newName);
 // True when the file can be written: an existing file that may be written,
 // or a new name in a directory that takes files. Nothing is created.
-bool CanCreateFile(std::string_view name);
+[[nodiscard]] bool CanCreateFile(std::string_view name);
 // The current directory without a trailing separator.
 std::string CurrentDirectory();
 // Makes the host path the current directory; false when it cannot be entered.
-bool ChangeDirectory(std::string_view path);
+[[nodiscard]] bool ChangeDirectory(std::string_view path);
 // The directory part of a host path: "." without a "/", "/" for a file in the root.
 std::string DirectoryOf(std::string_view path);
 // True for a name of a file in a directory: not empty, no "/" or NUL, not
 // "." or "..", and not longer than a file system takes.
-bool IsPlainFileName(std::string_view name);
+[[nodiscard]] bool IsPlainFileName(std::string_view name);
 // The last component of a host path (the whole path without a "/").
 std::string FileNameOf(std::string_view path);
 // The path with "\" turned into "/" (users and DOS paths may write either).
@@ -43,11 +43,11 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   // False when the work file could not be created.
-  bool IsOpen() const { return fd_ >= 0; }
+  [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
   // False once any write has failed.
-  bool Write(std::string_view bytes);
+  [[nodiscard]] bool Write(std::string_view bytes);
   // False on any error (the work file is then deleted, the target untouched).
-  bool Commit();
+  [[nodiscard]] bool Commit();
 
  private:
   std::string target_, work_;
@@ -57,9 +57,9 @@ class ReplacementFile {
 
 // Writes the bytes into a new file beside the target, flushes it to disk and
 // renames it over the target in one step; false on any error (target untouched).
-bool ReplaceFile(std::string_view name, std::string_view bytes);
+[[nodiscard]] bool ReplaceFile(std::string_view name, std::string_view bytes);
 // The same through the given work file (a name the program's own files fix).
-bool ReplaceFileThrough(std::string_view name, std::string_view workName, std::string_view bytes);
+[[nodiscard]] bool ReplaceFileThrough(std::string_view name, std::string_view workName, std::string_view bytes);
 // Deletes what ReplaceFile leaves in the directory when the program is killed
 // while it writes (names ending in ".tmp$"); the targets are whole.
 void DeleteWorkFiles(std::string_view directory);
@@ -80,6 +80,6 @@ long FileStepsCounted();
 }  // namespace testhook
 
 // Reads the whole file; false when it cannot be read.
-bool ReadWholeFile(std::string_view name, std::string& bytes);
+[[nodiscard]] bool ReadWholeFile(std::string_view name, std::string& bytes);
 
 }  // namespace tellario

@@ -72,7 +72,8 @@ bool UnmarkAll(std::string_view indexPath) {
   return true;
 }
 
-void UnmarkAll() { UnmarkAll(Paths().IndexFile); }
+// The main menu has no list to redraw; the dialog itself told the user.
+void UnmarkAll() { (void)UnmarkAll(Paths().IndexFile); }
 
 void ReorganiseRecipeBase(ReorganiseMode mode) {
   const bool deleteMarked = mode == ReorganiseMode::kDeleteMarked;

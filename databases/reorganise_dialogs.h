@@ -17,7 +17,7 @@ void DeleteMarkedRecipes();
 void DeleteAllRecipes();
 
 // Asks, clears the marks and reports; false when declined or the file is missing.
-bool UnmarkAll(std::string_view indexPath);
+[[nodiscard]] bool UnmarkAll(std::string_view indexPath);
 // Purge (after an edit, no question: PurgeIndex) or deletion of the marked
 // recipes (asks first, then rebuilds the three files).
 void ReorganiseRecipeBase(ReorganiseMode mode);

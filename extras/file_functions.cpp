@@ -66,9 +66,11 @@ void RunOutsideEditor(bool inItsDirectory) {
   const std::string before = CurrentDirectory();
   const std::string program = HostPath(editor);
   const auto slash = program.find_last_of('/');
-  if (inItsDirectory && slash != std::string::npos) ChangeDirectory(ScreenNameToHost(program.substr(0, std::max<std::size_t>(slash, 1))));
+  // A directory that cannot be entered leaves the editor in the current one.
+  if (inItsDirectory && slash != std::string::npos)
+    (void)ChangeDirectory(ScreenNameToHost(program.substr(0, std::max<std::size_t>(slash, 1))));
   RunProgram(editor, true, true, true);
-  ChangeDirectory(before);
+  (void)ChangeDirectory(before);  // where the program was a moment ago: there is no better place to go back to
 }
 
 void CreateText() {

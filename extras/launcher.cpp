@@ -91,7 +91,7 @@ void ShowLauncher() {
   const LauncherEntry entry = ParseLauncherLine(lines[static_cast<std::size_t>(n - 1)]);
   if (!entry.Directory.empty() && !ChangeDirectory(ScreenNameToHost(HostPath(entry.Directory)))) return;
   RunProgram(entry.Program + " " + entry.Parameters, true, true, entry.Wait != "J");
-  ChangeDirectory(Paths().ProgramDir);
+  (void)ChangeDirectory(Paths().ProgramDir);  // where the run started: there is no better place to go back to
 }
 
 }  // namespace tellario

@@ -25,7 +25,7 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
   std::optional<WebPageWriter> page;
   if (format == ExportFormat::kWeb) {
     std::string table;  // without a table the units stay abbreviated
-    ReadWholeFile(Paths().ActiveUnitTable, table);
+    (void)ReadWholeFile(Paths().ActiveUnitTable, table);
     page.emplace(table, ActiveUnitTableKind(), options.Umlauts);
     page->Begin(out);
   }
@@ -37,7 +37,7 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
   for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize) {
     if (markedOnly && index[at + field::kMarkFlag.offset] != kMarked) continue;
     record.bytes.assign(index, at, kRecordSize);
-    reader.Read(record, recipe, ingredientsEnd);  // a damaged block gives what could be read
+    (void)reader.Read(record, recipe, ingredientsEnd);  // a damaged block gives what could be read
     if (page)
       page->Append(recipe, out);
     else

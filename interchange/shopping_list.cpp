@@ -114,7 +114,7 @@ ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions um
     if (!record.Marked()) continue;
     ++content.Marked;
     Recipe recipe;
-    ReadRecipe(files, record, recipe);  // a damaged block gives what can be read
+    (void)ReadRecipe(files, record, recipe);  // a damaged block gives what can be read
     const double factor = PortionFactor(options.Portions, record.Portions());
     // A long name goes on in name-only entries below it: the list names the ingredient whole.
     for (WebIngredient& item : WebIngredients(recipe.Ingredients)) {

@@ -782,7 +782,7 @@ void ReadWebPage(std::string_view bytes, const WebImportTables& tables, UmlautOp
 
 WebImportTables CurrentWebImportTables() {
   std::string categories;
-  ReadWholeFile(Paths().DataDir + "REZEPTE.KAT", categories);
+  (void)ReadWholeFile(Paths().DataDir + "REZEPTE.KAT", categories);  // without the catalog no category is known
   WebImportTables tables{ActiveUnitTableKind(), {}, LoadCategoryMap()};
   for (const std::string& record : CategoryRecords(categories)) tables.KnownCategories.push_back(Trim(record));
   return tables;

@@ -12,19 +12,19 @@ std::string ExecutableDirectory();
 std::string ExecutableName();
 
 // True when both paths name the same existing directory.
-bool SameDirectory(const std::string& a, const std::string& b);
+[[nodiscard]] bool SameDirectory(const std::string& a, const std::string& b);
 
 // True when a directory entry of that path exists, whether it can be read or not.
-bool EntryExists(const std::string& path);
+[[nodiscard]] bool EntryExists(const std::string& path);
 
 // True when the path names a directory (or a link to one).
-bool IsDirectory(const std::string& path);
+[[nodiscard]] bool IsDirectory(const std::string& path);
 
 // Creates the directory; errors (it exists, no permission) are ignored.
 void MakeDirectory(const std::string& path);
 
 // Writes every byte to the descriptor, going on after interrupted writes;
 // false when it takes no more. Async-signal-safe.
-bool WriteAll(int fd, std::string_view bytes);
+[[nodiscard]] bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace tellario

@@ -198,14 +198,14 @@ void RunProgram(std::string_view command, bool showCursor, bool clearScreen, boo
   if (!showCursor) preface += "\x1b[?25l";
 
   TheConsole().Suspend();
-  WriteAll(STDOUT_FILENO, preface);
+  (void)WriteAll(STDOUT_FILENO, preface);  // a terminal that takes no more has no one to tell
   std::vector<char*> argv = Pointers(args);
   const CleanSignals signals;
   pid_t pid = 0;
   if (::posix_spawnp(&pid, argv[0], nullptr, signals.get(), argv.data(), environ) == 0) WaitFor(pid);
   TakeForeground();
   if (!saveScreen) {
-    WriteAll(STDOUT_FILENO, Cp437TextToUtf8("\n<TASTE>"_cp));
+    (void)WriteAll(STDOUT_FILENO, Cp437TextToUtf8("\n<TASTE>"_cp));  // the same terminal
     WaitForKeyInNormalMode();
   }
   TheConsole().Resume();

@@ -55,13 +55,13 @@ TerminalState g;
 void EnterRaw() {
   if (g.isRaw) return;
   ::tcsetattr(g.in, TCSANOW, &g.raw);
-  WriteAll(g.out, kEnterSequence);
+  (void)WriteAll(g.out, kEnterSequence);  // a terminal that takes no more has no one to tell
   g.isRaw = 1;
 }
 
 void LeaveRaw() {
   if (!g.isRaw) return;
-  WriteAll(g.out, kLeaveSequence);
+  (void)WriteAll(g.out, kLeaveSequence);  // the same: nothing else can show it
   ::tcsetattr(g.in, TCSADRAIN, &g.saved);
   g.isRaw = 0;
 }
@@ -245,7 +245,8 @@ TerminalConsole::~TerminalConsole() {
   g.active = false;
 }
 
-void TerminalConsole::Send(std::string_view bytes) const { WriteAll(out_, bytes); }
+// A terminal that takes no more has no one to tell.
+void TerminalConsole::Send(std::string_view bytes) const { (void)WriteAll(out_, bytes); }
 
 void TerminalConsole::Present(const std::uint8_t* cells, int column, int row, bool cursorVisible) {
   std::copy(cells, cells + kScreenBytes, frame_.cells.begin());
@@ -408,8 +409,9 @@ void TerminalConsole::EndProgram(int exitCode, std::string_view stdoutText, std:
     g.wantRaw = 0;
     LeaveRaw();
   }
-  WriteAll(STDOUT_FILENO, Cp437TextToUtf8(stdoutText));
-  WriteAll(STDERR_FILENO, Cp437TextToUtf8(stderrText));
+  // The program ends either way; an output that takes no more cannot be told.
+  (void)WriteAll(STDOUT_FILENO, Cp437TextToUtf8(stdoutText));
+  (void)WriteAll(STDERR_FILENO, Cp437TextToUtf8(stderrText));
   std::exit(exitCode);
 }
 

@@ -387,7 +387,8 @@ bool EditRecipe() {
   long own = 0;
   if (FileExists(kEditHandOverFile)) {
     std::string text;
-    ReadWholeFile(kEditHandOverFile, text);
+    // Unreadable, it opens an empty form with no record of its own: saved, it is a new recipe and overwrites nothing.
+    (void)ReadWholeFile(kEditHandOverFile, text);
     DeleteFile(kEditHandOverFile);
     HandedOverRecipe h = ReadHandOver(text);
     form = EditorRecipeOf(h.Value);

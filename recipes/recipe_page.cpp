@@ -298,7 +298,8 @@ bool RecipePage::HandToEditor() {
   if (!scaling_.note.empty())
     ShowCentredNotice(20, "Hinweis", "Der Editor zeigt das Rezept, wie es gespeichert ist (nicht umgerechnet).");
   Recipe recipe;
-  ReadRecipe(files, record_, recipe);
+  // A damaged recipe is edited with its readable part, as the page shows it and told.
+  (void)ReadRecipe(files, record_, recipe);
   if (!ReplaceFile(kEditHandOverFile, HandOverText(own, recipe)))
     FailOnFile(kEditHandOverFile, "kann nicht geschrieben werden");
   {

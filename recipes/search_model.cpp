@@ -33,9 +33,10 @@ bool UpperBlockMatches(std::string_view upper, const std::vector<std::string>& t
 // The block's own bytes: a damaged length is cut where the file's next block
 // starts (or the file ends), so no other recipe's text can match for it.
 std::string_view BlockIn(std::string_view file, BlockPosition block, const std::vector<long long>& starts) {
-  LimitToOwnBytes(block, starts, static_cast<long long>(file.size()));
+  // Cut or not, the block is searched as far as it is its own and in the file.
+  (void)LimitToOwnBytes(block, starts, static_cast<long long>(file.size()));
   std::string_view bytes;
-  BlockBytes(file, block, bytes);
+  (void)BlockBytes(file, block, bytes);
   return bytes;
 }
 

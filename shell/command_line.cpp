@@ -51,8 +51,9 @@ struct CommandError {
 [[noreturn]] void Fail(std::string message) { throw CommandError{std::move(message)}; }
 [[noreturn]] void Misused(std::string message) { throw CommandError{std::move(message), kCommandFailed, true}; }
 
-void Out(std::string_view utf8) { WriteAll(STDOUT_FILENO, utf8); }
-void Say(std::string_view utf8) { WriteAll(STDERR_FILENO, "tellario: " + std::string(utf8) + "\n"); }
+// A reader that went away (a closed pipe) takes no more; the command's own work goes on.
+void Out(std::string_view utf8) { (void)WriteAll(STDOUT_FILENO, utf8); }
+void Say(std::string_view utf8) { (void)WriteAll(STDERR_FILENO, "tellario: " + std::string(utf8) + "\n"); }
 // A stored (code page 437) text for the terminal: every byte as its glyph, so
 // no control byte of a damaged record reaches it.
 std::string Shown(std::string_view cp437) { return Cp437ToUtf8(cp437); }
@@ -119,8 +120,9 @@ class CommandConsole final : public Console {
   void Resume() override {}
   // The program's own ends (a file that cannot be written) are failures of the command.
   [[noreturn]] void EndProgram(int exitCode, std::string_view stdoutText, std::string_view stderrText) override {
-    WriteAll(STDOUT_FILENO, Cp437TextToUtf8(stdoutText));
-    WriteAll(STDERR_FILENO, Cp437TextToUtf8(stderrText));
+    // The exit status tells the failure when an output takes no more.
+    (void)WriteAll(STDOUT_FILENO, Cp437TextToUtf8(stdoutText));
+    (void)WriteAll(STDERR_FILENO, Cp437TextToUtf8(stderrText));
     std::exit(exitCode == 0 ? kCommandDone : kCommandFailed);
   }
 };
@@ -133,7 +135,7 @@ class Progress {
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
   ~Progress() {
-    if (drawn_) WriteAll(STDERR_FILENO, "\r\033[K");
+    if (drawn_) (void)WriteAll(STDERR_FILENO, "\r\033[K");  // progress only: a lost line costs nothing
   }
   void Update(long long done) {
     if (!shown_ || (done & 1023) != 0) return;
@@ -145,7 +147,7 @@ class Progress {
     if (total_ > 0) line += " von " + Count(total_);
     line += " Rezepte";
     if (seconds > 0) line += ", " + Count(static_cast<long long>(static_cast<double>(done) / seconds)) + "/s";
-    WriteAll(STDERR_FILENO, line + "\033[K");
+    (void)WriteAll(STDERR_FILENO, line + "\033[K");  // the same
     drawn_ = true;
   }
 
@@ -592,7 +594,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exec
     return Dispatch(args, executableDir);
   } catch (const CommandError& e) {
     Say(e.Message);
-    if (e.ShowUsage) WriteAll(STDERR_FILENO, std::string(kUsageLine) + "\n");
+    if (e.ShowUsage) (void)WriteAll(STDERR_FILENO, std::string(kUsageLine) + "\n");  // as Say: stderr may be gone
     return e.Status;
   }
 }

@@ -14,11 +14,11 @@ inline constexpr std::string_view kStandardDatabase = "REZEPTE";
 std::vector<std::string> ReadDatabaseList(std::string_view dataDir);
 // Writes the lines through DB-IDX.$$$, which then replaces DB-IDX.DAT in one
 // step; false when that failed (the list is then as it was, no work file left).
-bool WriteDatabaseList(std::string_view dataDir, const std::vector<std::string>& lines);
+[[nodiscard]] bool WriteDatabaseList(std::string_view dataDir, const std::vector<std::string>& lines);
 // Gives the database's files (those there) the new names and writes the
 // lines in one change: a crash leaves old names and old list, or new names
 // and new list. False when that failed (nothing changed).
-bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, const RecipeFiles& to,
+[[nodiscard]] bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, const RecipeFiles& to,
                          const std::vector<std::string>& lines);
 // A list line's parts: the NAME after the last "~" (trimmed) and the information before it (trimmed).
 std::string DatabaseNameOf(std::string_view line);
@@ -34,6 +34,6 @@ std::string DatabaseActionList(const std::vector<std::string>& lines);
 // A name that may become a file name: 1-8 characters of A-Z, 0-9 and the
 // other characters DOS allows in names (no separator, dot, blank or "~"),
 // and none of the names DOS or the program reserve.
-bool IsValidDatabaseName(std::string_view name);
+[[nodiscard]] bool IsValidDatabaseName(std::string_view name);
 
 }  // namespace tellario

@@ -44,7 +44,8 @@ RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
   });
   RecipeIndexRecord record = BuildRecord(recipe, text, ingredients);
   indexBytes_ += record.bytes;
-  if (textBytes_.size() + ingredientBytes_.size() + indexBytes_.size() >= batchBytes_) TryFlush();
+  // A failure is kept in failure_, which the caller reads through Failure().
+  if (textBytes_.size() + ingredientBytes_.size() + indexBytes_.size() >= batchBytes_) (void)TryFlush();
   return record;
 }
 

@@ -26,7 +26,7 @@ class RecipeAppender {
   // The same, but a write that fails is taken back: the files are cut to
   // their length before the batch, the batch is dropped, and the failure
   // comes back (and stays) instead of ending the program.
-  std::optional<FileFailure> TryFlush();
+  [[nodiscard]] std::optional<FileFailure> TryFlush();
   // The failure that stopped the appender, if any.
   const std::optional<FileFailure>& Failure() const { return failure_; }
   // How many records are in the index so far.
@@ -43,6 +43,6 @@ class RecipeAppender {
 
 // Appends one recipe (the editor's save); a write that fails (a full disk)
 // is taken back and comes back instead of ending the program.
-std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recipe& recipe);
+[[nodiscard]] std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recipe& recipe);
 
 }  // namespace tellario

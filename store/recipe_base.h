@@ -65,7 +65,7 @@ struct BlockPosition {
 
 // The block's bytes within a whole file's bytes (a mapped file): the part
 // that lies in the file; false when not all of it does or the position is no number.
-bool BlockBytes(std::string_view file, const BlockPosition& block, std::string_view& bytes);
+[[nodiscard]] bool BlockBytes(std::string_view file, const BlockPosition& block, std::string_view& bytes);
 
 // The block positions in a record's stored bytes (at least 218 of them).
 BlockPosition TextBlockOf(std::string_view record);
@@ -87,7 +87,7 @@ struct RecipeIndexRecord {
   std::string PortionKind() const { return Field(field::kPortionKind); }
   char MarkFlag() const { return bytes[field::kMarkFlag.offset]; }
   char DeleteFlag() const { return bytes[field::kDeleteFlag.offset]; }
-  bool Marked() const { return MarkFlag() == kMarked; }
+  [[nodiscard]] bool Marked() const { return MarkFlag() == kMarked; }
 
   BlockPosition TextBlock() const;        // TextOffset, TextLength
   BlockPosition IngredientBlock() const;  // IngredientOffset, IngredientLength
@@ -107,7 +107,7 @@ RecipeFiles CurrentRecipeFiles();
 // The files of the named database in the data directory (dataDir ends with "/").
 RecipeFiles DatabaseFiles(std::string_view dataDir, std::string_view name);
 // True when all three files exist.
-bool RecipeFilesExist(const RecipeFiles& files);
+[[nodiscard]] bool RecipeFilesExist(const RecipeFiles& files);
 // Deletes the three files; missing ones are no error.
 void DeleteRecipeFiles(const RecipeFiles& files);
 
@@ -115,21 +115,21 @@ void DeleteRecipeFiles(const RecipeFiles& files);
 long RecipeCount(std::string_view indexPath);
 
 // Record n (from 1). False when the record does not lie wholly in the file.
-bool ReadRecord(std::string_view indexPath, long n, RecipeIndexRecord& record);
+[[nodiscard]] bool ReadRecord(std::string_view indexPath, long n, RecipeIndexRecord& record);
 // width bytes at offset of record n; fewer (or none) when the file ends early.
 std::string ReadRecordPiece(std::string_view indexPath, long n, std::size_t offset, std::size_t width);
 // The writers below change record n in place. They write nothing and give
 // false when the record does not lie wholly in an existing file.
 // Writes the whole record n.
-bool WriteRecord(std::string_view indexPath, long n, const RecipeIndexRecord& record);
+[[nodiscard]] bool WriteRecord(std::string_view indexPath, long n, const RecipeIndexRecord& record);
 // Writes one byte ("#" or "M") into MarkFlag of record n.
-bool SetMarkFlag(std::string_view indexPath, long n, char flag);
+[[nodiscard]] bool SetMarkFlag(std::string_view indexPath, long n, char flag);
 // Writes "$" into DeleteFlag of record n.
-bool SetDeleteFlag(std::string_view indexPath, long n);
+[[nodiscard]] bool SetDeleteFlag(std::string_view indexPath, long n);
 
 // Reads up to length bytes at offset; false when the block does not lie
 // wholly in the file (bytes then holds the part that does).
-bool ReadBlock(std::string_view path, const BlockPosition& block, std::string& bytes);
+[[nodiscard]] bool ReadBlock(std::string_view path, const BlockPosition& block, std::string& bytes);
 
 // Where the blocks of one file start, from the offset field of every record
 // of an index, sorted. A block may not run into the next block of its file:
@@ -137,7 +137,7 @@ bool ReadBlock(std::string_view path, const BlockPosition& block, std::string& b
 std::vector<long long> BlockStartsIn(std::string_view indexBytes, RecordField offsetField);
 // The block cut where the next block of the file starts or the file ends;
 // false when it had to be cut.
-bool LimitToOwnBytes(BlockPosition& block, const std::vector<long long>& starts, long long fileSize);
+[[nodiscard]] bool LimitToOwnBytes(BlockPosition& block, const std::vector<long long>& starts, long long fileSize);
 // The block split into lines: every LineEnd ends a line; bytes after the last LineEnd form no line.
 std::vector<std::string> SplitBlockLines(std::string_view block);
 
@@ -156,7 +156,7 @@ struct IngredientSlot {
   // 1 or 2 where the entry's line is known (read back, imported): such slots
   // keep their lines. 0: paired by order, as the editor's grid fills them.
   int Column = 0;
-  bool IsHeading() const { return !Name.empty() && Name[0] == HeadingMark; }
+  [[nodiscard]] bool IsHeading() const { return !Name.empty() && Name[0] == HeadingMark; }
   bool operator==(const IngredientSlot&) const = default;
 };
 
@@ -181,7 +181,7 @@ struct Recipe {
 struct StoredEntry {
   std::string_view Amount, Unit, Name;
 };
-bool SplitStoredEntry(std::string_view entry, StoredEntry& parts);
+[[nodiscard]] bool SplitStoredEntry(std::string_view entry, StoredEntry& parts);
 
 // The ingredient block the slots make. Slots with Column 0 are paired by
 // order (every slot given) and the block ends with one more LineEnd, as the editor
@@ -217,7 +217,7 @@ RecipeIndexRecord AppendRecipe(const RecipeFiles& files, const Recipe& recipe);
 
 // The recipe of the record, read from the files' .ZUT and .DAT. False when a
 // block was damaged; recipe then holds what could be read.
-bool ReadRecipe(const RecipeFiles& files, const RecipeIndexRecord& record, Recipe& recipe);
+[[nodiscard]] bool ReadRecipe(const RecipeFiles& files, const RecipeIndexRecord& record, Recipe& recipe);
 // The recipe of the record made from the bytes of its two blocks (ReadRecipe without the reading).
 void RecipeFromBlocks(const RecipeIndexRecord& record, std::string_view ingredientBlock, std::string_view textBlock,
                       Recipe& recipe);

@@ -19,7 +19,7 @@ class RecipeReader {
 
   // As ReadRecipe: false when a block was damaged (the readable part is in
   // recipe); ingredientsEnd tells how the ingredient block ends.
-  bool Read(const RecipeIndexRecord& record, Recipe& recipe, IngredientsEnd& ingredientsEnd) const;
+  [[nodiscard]] bool Read(const RecipeIndexRecord& record, Recipe& recipe, IngredientsEnd& ingredientsEnd) const;
 
   // Which of the record's blocks are damaged: a position that is no number,
   // a block beyond its file's end or running into the next block.

@@ -15,7 +15,7 @@ namespace tellario {
 
 // Notes the save of the changed record oldRecord (synced) before the new
 // version is appended; the failure when the note could not be written.
-std::optional<FileFailure> RecordSave(const RecipeFiles& files, long oldRecord);
+[[nodiscard]] std::optional<FileFailure> RecordSave(const RecipeFiles& files, long oldRecord);
 // Removes the note once the old record is purged.
 void ForgetSave(const RecipeFiles& files);
 // Finishes a save that a kill cut short: when the new version is in the

@@ -24,15 +24,15 @@ class StoreFile {
   StoreFile& operator=(const StoreFile&) = delete;
 
   // False when a kRead or kUpdate file could not be opened (the other modes end the program then).
-  bool IsOpen() const { return fd_ >= 0; }
+  [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
   off_t Size() const;
   // Up to count bytes at offset (fewer at the end of the file).
   std::string ReadAt(off_t offset, std::size_t count) const;
   void WriteAt(off_t offset, std::string_view bytes);
   // The same, but a failed write gives false (errno set) instead of ending the program.
-  bool TryWriteAt(off_t offset, std::string_view bytes);
+  [[nodiscard]] bool TryWriteAt(off_t offset, std::string_view bytes);
   // Cuts the file to size (takes back what a failed write left); false on an error.
-  bool Truncate(off_t size);
+  [[nodiscard]] bool Truncate(off_t size);
   // Copies count bytes of source at from to offset to (inside the kernel where it can).
   void CopyFrom(const StoreFile& source, off_t from, long long count, off_t to);
   // Starts writing count bytes at offset to disk without waiting, so that a
@@ -59,7 +59,7 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   // False when the file could not be opened.
-  bool IsOpen() const { return open_; }
+  [[nodiscard]] bool IsOpen() const { return open_; }
   std::string_view Bytes() const { return {static_cast<const char*>(data_), size_}; }
 
  private:

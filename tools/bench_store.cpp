@@ -63,6 +63,13 @@ class NoConsole : public Console {
   }
 };
 
+// A file step of the set-up or the timed work that failed makes every figure after it meaningless.
+void Must(bool ok) {
+  if (ok) return;
+  std::fprintf(stderr, "bench_store: a file step failed (a full disk?)\n");
+  std::exit(1);
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -203,10 +210,10 @@ void BenchSort(const RecipeFiles& files, const std::string& dir) {
   const std::string index = ResolvePath(files.IndexFile), unsorted = dir + "unsorted.ind";
   CopyFile(index, unsorted);
   std::string bytes, lines;
-  ReadWholeFile(unsorted, bytes);
+  Must(ReadWholeFile(unsorted, bytes));
   for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize)
     lines.append(bytes, at, kRecordSize).push_back('\n');
-  ReplaceFile(dir + "records.txt", lines);
+  Must(ReplaceFile(dir + "records.txt", lines));
   const double megabytes = static_cast<double>(bytes.size()) / (1 << 20);
   bytes.clear();
   bytes.shrink_to_fit();
@@ -242,7 +249,8 @@ void BenchReorganise(const RecipeFiles& files, const std::string& dir) {
                                           ResolvePath(files.IngredientFile)};
   std::filesystem::create_directories(dir + "saved");
   std::filesystem::create_directories(dir + "copy");
-  for (long n = 1, count = RecipeCount(files.IndexFile); n <= count; n += 10) SetMarkFlag(files.IndexFile, n, kMarked);
+  for (long n = 1, count = RecipeCount(files.IndexFile); n <= count; n += 10)
+    Must(SetMarkFlag(files.IndexFile, n, kMarked));
   for (const std::string& p : paths) CopyFile(p, dir + "saved/" + p.substr(p.rfind('/') + 1));
   const auto restore = [&] {
     for (const std::string& p : paths) CopyFile(dir + "saved/" + p.substr(p.rfind('/') + 1), p);
@@ -285,8 +293,8 @@ void BenchIndexListings(const RecipeFiles& files, const std::string& dir) {
     titles.append(index, at, field::kTitle.width).push_back('\n');
     categories.append(index, at + field::kCategories.offset, 60).append(index, at, field::kTitle.width).push_back('\n');
   }
-  ReplaceFile(dir + "titles.txt", titles);
-  ReplaceFile(dir + "categories.txt", categories);
+  Must(ReplaceFile(dir + "titles.txt", titles));
+  Must(ReplaceFile(dir + "categories.txt", categories));
   index.clear();
   index.shrink_to_fit();
   const struct {
@@ -300,9 +308,9 @@ void BenchIndexListings(const RecipeFiles& files, const std::string& dir) {
     const double listing = Median([&] {
       ResetPeakMemory();
       std::string read;
-      ReadWholeFile(files.IndexFile, read);
+      Must(ReadWholeFile(files.IndexFile, read));
       const auto records = SortedIndexRecords(read, k.kind, false);
-      ReplaceFile(dir + "INDEX.LST", IndexListingText(records, k.kind, {"Index", "", ""}, {}));
+      Must(ReplaceFile(dir + "INDEX.LST", IndexListingText(records, k.kind, {"Index", "", ""}, {})));
       peak = PeakMegabytes();
     }, 3);
     const double anchor = Median([&] { RunTool({"sort", "-o", dir + "sorted.txt", dir + k.keys}); }, 3);
@@ -314,16 +322,16 @@ void BenchIndexListings(const RecipeFiles& files, const std::string& dir) {
 void BenchShoppingList(const RecipeFiles& files, const std::string& dir, long count) {
   const long step = std::max(1L, count / 1000);
   long marked = 0;
-  for (long n = 1; n <= count && marked < 1000; n += step, ++marked) SetMarkFlag(files.IndexFile, n, kMarked);
+  for (long n = 1; n <= count && marked < 1000; n += step, ++marked) Must(SetMarkFlag(files.IndexFile, n, kMarked));
   ShoppingListContent list;
   const double build = Median([&] {
     list = BuildShoppingList(files, {});
-    ReplaceFile(dir + "EINKAUF.LST", list.Text);
+    Must(ReplaceFile(dir + "EINKAUF.LST", list.Text));
   });
   const double sort = Median([&] { RunTool({"sort", "-o", dir + "sorted.lst", dir + "EINKAUF.LST"}); });
   PrintPair("shopping list of " + std::to_string(list.Marked) + " marked recipes", build, "LC_ALL=C sort of the list",
             sort);
-  for (long n = 1; n <= count; n += step) SetMarkFlag(files.IndexFile, n, kNotMarked);
+  for (long n = 1; n <= count; n += step) Must(SetMarkFlag(files.IndexFile, n, kNotMarked));
 }
 
 // Backup and restore beside ARJ alone doing the same on the same files: the
@@ -351,7 +359,7 @@ void BenchEditSave(const RecipeFiles& files, const std::string& dir, long count)
     if (!ReadRecord(files.IndexFile, n, record) || !ReadRecipe(files, record, recipe)) return;
     recipe.Preparation.push_back("Noch einmal abschmecken.");
     AppendRecipe(files, recipe);
-    SetDeleteFlag(files.IndexFile, n);
+    Must(SetDeleteFlag(files.IndexFile, n));
     PurgeIndex(files);
     ++n;
   });
@@ -418,8 +426,9 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
             exported, "cp of the three files", copy);
   // The web page writes the generated units out by a unit table beside the database.
   Paths().ActiveUnitTable = dir + "TL.MAS";
-  ReplaceFile(Paths().ActiveUnitTable, " EL Eßlöffel (ca. 15 ml)\r\n Pr Prise\r\n St Stück\r\n TL Teelöffel\r\n"_cp.str() +
-                                           " g  Gramm\r\n kg Kilogramm\r\n l  Liter\r\n ml Milliliter\r\n");
+  Must(ReplaceFile(Paths().ActiveUnitTable,
+                   " EL Eßlöffel (ca. 15 ml)\r\n Pr Prise\r\n St Stück\r\n TL Teelöffel\r\n"_cp.str() +
+                       " g  Gramm\r\n kg Kilogramm\r\n l  Liter\r\n ml Milliliter\r\n"));
   const std::string pageFile = dir + "EXPORT.HTML";
   const double page = Median([&] { WriteExportFile(files, false, ExportFormat::kWeb, {}, pageFile); }, 3);
   PrintPair("web page export (" + std::to_string(FileSize(pageFile) >> 20) + " MB)", page, "the exchange export",
@@ -540,13 +549,14 @@ void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long cou
   const double dialog = MedianAfter([&] { DeleteRecipeFiles(empty); },
                                     [&] {
                                       std::string bytes;
-                                      ReadWholeFile(mealMaster, bytes);
+                                      Must(ReadWholeFile(mealMaster, bytes));
                                       const DecodedText decoded = DecodeOutsideText(bytes);
                                       DropDuplicates screen;
                                       std::vector<ImportProblem> problems;
                                       counters = ImportRecipes(decoded.Text, MealMasterImporter, {}, empty,
                                                                dir + "CRC.DAT", screen, problems);
-                                      ReplaceFile(dir + "IMPORT.TXT", ImportReport(mealMaster, decoded, counters, problems));
+                                      Must(ReplaceFile(dir + "IMPORT.TXT",
+                                                       ImportReport(mealMaster, decoded, counters, problems)));
                                     },
                                     3);
   PrintPair("tellario import of " + std::to_string(counters.Imported) + " Meal-Master recipes", command,

@@ -100,10 +100,16 @@ std::set<std::string> DeclaredNames(const std::string& header) {
     for (std::size_t w = 0; w + 1 < words.size(); ++w) {
       if (kIntroducers.count(words[w])) names.insert(words[w + 1] == "class" && w + 2 < words.size() ? words[w + 2] : words[w + 1]);
     }
-    const bool atMargin = !line.empty() && IsWordChar(line[0]);
-    const std::size_t paren = line.find('(');
-    if (atMargin && paren != std::string::npos && line.rfind("operator", paren) == std::string::npos) {
-      names.insert(WordBefore(line, paren));
+    // A function at the margin, after its attributes ([[nodiscard]]).
+    std::string decl = line;
+    while (decl.starts_with("[[") && decl.find("]]") != std::string::npos) {
+      decl.erase(0, decl.find("]]") + 2);
+      decl.erase(0, decl.find_first_not_of(' '));
+    }
+    const bool atMargin = !decl.empty() && IsWordChar(decl[0]);
+    const std::size_t paren = decl.find('(');
+    if (atMargin && paren != std::string::npos && decl.rfind("operator", paren) == std::string::npos) {
+      names.insert(WordBefore(decl, paren));
     }
     if (line.find("const") != std::string::npos) {
       for (const char opener : {'{', '['}) {

@@ -65,7 +65,7 @@ TEST_F(WholeBaseDialogs, SortAsksShowsCountAndReports) {
 
 TEST_F(WholeBaseDialogs, UnmarkAllAsksAndClears) {
   Add({"Eins", "Zwei"});
-  SetMarkFlag(Paths().IndexFile, 2, kMarked);
+  EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 2, kMarked));
   Keys({"N"});
   EXPECT_FALSE(UnmarkAll(Paths().IndexFile));
   EXPECT_EQ(ReadRecordPiece(Paths().IndexFile, 2, 201, 1), "M");
@@ -79,7 +79,7 @@ TEST_F(WholeBaseDialogs, UnmarkAllAsksAndClears) {
 
 TEST_F(WholeBaseDialogs, DeleteMarkedAsksFirstAndReports) {
   Add({"Eins", "Zwei", "Drei"});
-  SetMarkFlag(Paths().IndexFile, 2, kMarked);
+  EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 2, kMarked));
   Keys({"N"});
   DeleteMarkedRecipes();
   EXPECT_EQ(Titles(), "Eins|Zwei|Drei|");
@@ -96,13 +96,13 @@ TEST_F(WholeBaseDialogs, PurgeAsksNothingAndRewritesOnlyTheIndex) {
   Add({"Eins", "Zwei", "Drei"});
   const std::string dat = dir_.Read("DATEN/REZEPTE.DAT"), zut = dir_.Read("DATEN/REZEPTE.ZUT");
   const std::string index = dir_.Read("DATEN/REZEPTE.IND");
-  SetDeleteFlag(Paths().IndexFile, 2);
+  EXPECT_TRUE(SetDeleteFlag(Paths().IndexFile, 2));
   ReorganiseRecipeBase(ReorganiseMode::kPurge);
   EXPECT_EQ(dir_.Read("DATEN/REZEPTE.IND"), index.substr(0, kRecordSize) + index.substr(2 * kRecordSize));
   EXPECT_EQ(dir_.Read("DATEN/REZEPTE.DAT"), dat);
   EXPECT_EQ(dir_.Read("DATEN/REZEPTE.ZUT"), zut);
-  SetDeleteFlag(Paths().IndexFile, 1);
-  SetDeleteFlag(Paths().IndexFile, 2);
+  EXPECT_TRUE(SetDeleteFlag(Paths().IndexFile, 1));
+  EXPECT_TRUE(SetDeleteFlag(Paths().IndexFile, 2));
   ReorganiseRecipeBase(ReorganiseMode::kPurge);
   EXPECT_FALSE(dir_.Exists("DATEN/REZEPTE.IND"));
   EXPECT_FALSE(dir_.Exists("DATEN/REZEPTE.DAT"));

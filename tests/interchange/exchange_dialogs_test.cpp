@@ -24,8 +24,8 @@ class ExchangeDialogs : public testing::RecipeDialogTest {
     for (long n = 1; n <= RecipeCount(files.IndexFile); ++n) {
       RecipeIndexRecord record;
       Recipe r;
-      ReadRecord(files.IndexFile, n, record);
-      ReadRecipe(files, record, r);
+      EXPECT_TRUE(ReadRecord(files.IndexFile, n, record));
+      EXPECT_TRUE(ReadRecipe(files, record, r));
       all.push_back(r);
     }
     return all;
@@ -77,7 +77,7 @@ TEST_F(ExchangeDialogs, WebPageExportWritesTheMarkedRecipesAsOnePage) {
   dir_.CopyShipped("DATEN/TL.MAS");
   Add("Apfelkuchen", {{"500", "g", "Mehl"}, {"3", "", "Eier"}}, {"Backen."});
   Add("Birnenkuchen");
-  SetMarkFlag(Paths().IndexFile, 1, kMarked);
+  EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 1, kMarked));
   // The fourth format, F10, the proposed name, the notice.
   Keys({"Down", "Down", "Down", "Enter", "F10", "Enter", "x"});
   ExportMenu(true);

@@ -491,7 +491,7 @@ TEST(MealMasterRoundTrip, TheProgramsOwnExportReadsBackWhole) {
   std::vector<Recipe> stored;
   for (const Recipe& r : AwkwardRecipes()) {
     Recipe read;
-    ReadRecipe(files, AppendRecipe(files, r), read);
+    EXPECT_TRUE(ReadRecipe(files, AppendRecipe(files, r), read));
     stored.push_back(read);
     AppendExportRecipe(read, ExportFormat::kMealMaster, {}, IngredientsEnd::kEmptyLine, text);
   }
@@ -507,7 +507,7 @@ TEST(MealMasterRoundTrip, TheProgramsOwnExportReadsBackWhole) {
     RecipeIndexRecord record;
     Recipe back;
     ASSERT_TRUE(ReadRecord(target.IndexFile, n, record));
-    ReadRecipe(target, record, back);
+    EXPECT_TRUE(ReadRecipe(target, record, back));
     const Recipe& sent = stored[static_cast<std::size_t>(n - 1)];
     EXPECT_EQ(back.Title, sent.Title);
     EXPECT_EQ(back.Categories, sent.Categories);

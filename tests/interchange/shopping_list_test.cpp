@@ -28,7 +28,9 @@ class ShoppingListTest : public testing::ConsoleTest {
     r.Portions = std::move(portions);
     r.Ingredients = std::move(slots);
     AppendRecipe(CurrentRecipeFiles(), r);
-    if (marked) SetMarkFlag(Paths().IndexFile, RecipeCount(Paths().IndexFile), kMarked);
+    if (marked) {
+      EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, RecipeCount(Paths().IndexFile), kMarked));
+    }
   }
   std::vector<std::string> EntryLines(const ShoppingListOptions& options = {}) {
     const std::string text = BuildShoppingList(CurrentRecipeFiles(), {}, options).Text;

@@ -55,8 +55,8 @@ std::vector<Recipe> Stored(const RecipeFiles& files) {
   for (long n = 1; n <= RecipeCount(files.IndexFile); ++n) {
     RecipeIndexRecord record;
     Recipe r;
-    ReadRecord(files.IndexFile, n, record);
-    ReadRecipe(files, record, r);
+    EXPECT_TRUE(ReadRecord(files.IndexFile, n, record));
+    EXPECT_TRUE(ReadRecipe(files, record, r));
     all.push_back(std::move(r));
   }
   return all;

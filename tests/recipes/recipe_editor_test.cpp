@@ -195,7 +195,7 @@ TEST_F(RecipeEditorTest, EditFromTheMarkedListChangesTheRightRecipe) {
   Add("Birne", {{"2", "", "Birnen"}}, {"b"});
   Add("Citrus", {{"3", "", "Zitronen"}}, {"c"});
   Add("Dattel", {{"4", "", "Datteln"}}, {"d"});
-  for (const long n : {2L, 4L}) SetMarkFlag(Paths().IndexFile, n, kMarked);
+  for (const long n : {2L, 4L}) EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, n, kMarked));
   Idle(1);  // the copying of the marked records looks for Esc once
   Keys({"Down", "Enter", "e"});  // Dattel, the second marked recipe
   TypeField("Dachs");
@@ -257,7 +257,7 @@ TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
     RecipeIndexRecord record;
     Recipe recipe;
     ASSERT_TRUE(ReadRecord(Paths().IndexFile, 1, record));
-    ReadRecipe(CurrentRecipeFiles(), record, recipe);
+    EXPECT_TRUE(ReadRecipe(CurrentRecipeFiles(), record, recipe));
     dir_.Write("TEMP.$$$", HandOverText(1, recipe));
     TypeField("Apfelmus");
     Keys({"F10"});

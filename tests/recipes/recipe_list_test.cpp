@@ -146,7 +146,7 @@ TEST_F(RecipeListTest, ChangesToAReadOnlyIndexAreReportedNotLost) {
 
 TEST_F(RecipeListTest, TheMarkedListReportsAChangeTheIndexDoesNotTake) {
   AddNumbered(3);
-  SetMarkFlag(Paths().IndexFile, 3, 'M');
+  EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 3, 'M'));
   const std::string before = IndexBytes();
   ::chmod(dir_.Path().c_str(), 0777);  // the list's copies go to the program directory
   ::chmod((dir_.Path() + "/DATEN").c_str(), 0555);
@@ -189,8 +189,8 @@ TEST_F(RecipeListTest, MarkedListWithNoneMarkedShowsTheNoticeAndLeavesNoTempInde
 
 TEST_F(RecipeListTest, MarkedListCarriesChangesBack) {
   AddNumbered(5);
-  SetMarkFlag(Paths().IndexFile, 2, 'M');
-  SetMarkFlag(Paths().IndexFile, 4, 'M');
+  EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 2, 'M'));
+  EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 4, 'M'));
   const std::string before = IndexBytes();
   Idle(100);  // the copying reads (and drops) keys typed ahead
   Keys({"m", "Esc"});  // unmark the first of the two copies (record 2)
@@ -205,7 +205,7 @@ TEST_F(RecipeListTest, MarkedListCarriesChangesBack) {
 
 TEST_F(RecipeListTest, MarkedListCarriesATitleChangeBack) {
   AddNumbered(3);
-  SetMarkFlag(Paths().IndexFile, 3, 'M');
+  EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 3, 'M'));
   Idle(100);
   Keys({"T", "Ctrl+Y"});
   Type("Neuer Titel");

@@ -29,7 +29,7 @@ class RecipePageTest : public RecipeDialogTest {
     input.recordNumber = n;
     input.databaseRecord = n;
     input.recordCount = RecipeCount(Paths().IndexFile);
-    ReadRecord(input.indexPath, static_cast<long>(n), input.record);
+    EXPECT_TRUE(ReadRecord(input.indexPath, static_cast<long>(n), input.record));
     return ShowRecipe(input);
   }
 };
@@ -137,7 +137,7 @@ TEST_F(RecipePageTest, PrintsThroughThePrinterRoad) {
   Keys({"F10", "n", "j", "Esc"});  // not into a file; then "Rezept ausdrucken (J/N)?"
   Show(1);
   RecipeIndexRecord record;
-  ReadRecord(Paths().IndexFile, 1, record);
+  EXPECT_TRUE(ReadRecord(Paths().IndexFile, 1, record));
   const RecipeLines lines = ReadRecipeLines(CurrentRecipeFiles(), record);
   const std::string printout =
       RecipePrintout("Pfannkuchen", "Backen Kuchen", BuildPageLines(lines.Ingredients, lines.Preparation));
@@ -154,7 +154,7 @@ TEST_F(RecipePageTest, PrintsIntoAChosenFileByteForByte) {
   Keys({"Enter", "Esc"});
   Show(1);
   RecipeIndexRecord record;
-  ReadRecord(Paths().IndexFile, 1, record);
+  EXPECT_TRUE(ReadRecord(Paths().IndexFile, 1, record));
   const RecipeLines lines = ReadRecipeLines(CurrentRecipeFiles(), record);
   EXPECT_EQ(dir_.Read("AUSGABE/REZEPT"),
             RecipePrintout("Pfannkuchen", "Backen Kuchen", BuildPageLines(lines.Ingredients, lines.Preparation)));
@@ -251,7 +251,7 @@ TEST_F(RecipePageTest, ControlBytesOfADamagedRecordStayInTheirLine) {
 
 TEST_F(RecipePageTest, OpenedFromTheListWithoutMarkColumnAndMarkWrittenBack) {
   AddPfannkuchen();
-  SetMarkFlag(Paths().IndexFile, 1, 'M');
+  EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 1, 'M'));
   Keys({"Enter", "m", "Esc"});
   Keys({"Esc"});
   ShowCurrentRecipeList();

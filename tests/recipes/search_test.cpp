@@ -101,7 +101,7 @@ TEST_F(ScanRecipesTest, ADamagedBlockLengthFindsNothingOfTheNextRecipe) {
   Add("Zweites", {{"1", "", "Zimt"}}, {"Mit Zimt bestreuen."});
   first.SetNumber(field::kIngredientLength, 99999999);
   first.SetNumber(field::kTextLength, 99999999);
-  WriteRecord(Paths().IndexFile, 1, first);
+  EXPECT_TRUE(WriteRecord(Paths().IndexFile, 1, first));
   EXPECT_EQ(Scan(SearchField::kIngredients, "zimt"), std::vector<long>{2});
   EXPECT_EQ(Scan(SearchField::kPreparation, "zimt"), std::vector<long>{2});
   EXPECT_EQ(Scan(SearchField::kIngredients, "apfel"), std::vector<long>{1});

@@ -15,7 +15,7 @@ using testing::TempProgramDir;
 TEST(DatabaseList, ReadWriteAndParts) {
   TempProgramDir dir;
   EXPECT_TRUE(ReadDatabaseList("DATEN/").empty());
-  WriteDatabaseList("DATEN/", {DatabaseListLine("Menüs"_cp, "MENU"), "Kuchen~und Torten~TORTEN"});
+  EXPECT_TRUE(WriteDatabaseList("DATEN/", {DatabaseListLine("Menüs"_cp, "MENU"), "Kuchen~und Torten~TORTEN"}));
   EXPECT_EQ(dir.Read("DATEN/DB-IDX.DAT"), "Menüs~MENU\r\nKuchen~und Torten~TORTEN\r\n"_cp.str());
   EXPECT_FALSE(dir.Exists("DATEN/DB-IDX.$$$"));
   const auto lines = ReadDatabaseList("DATEN/");

@@ -193,15 +193,15 @@ TEST(RecipeRecord, RecordAccessByNumber) {
   }
   const std::string ind = Files().IndexFile;
   EXPECT_EQ(ReadRecordPiece(ind, 2, 0, 4), "Zwei");
-  SetMarkFlag(ind, 2, kMarked);
-  SetDeleteFlag(ind, 3);
+  EXPECT_TRUE(SetMarkFlag(ind, 2, kMarked));
+  EXPECT_TRUE(SetDeleteFlag(ind, 3));
   RecipeIndexRecord rec;
   ASSERT_TRUE(ReadRecord(ind, 2, rec));
   EXPECT_TRUE(rec.Marked());
   ASSERT_TRUE(ReadRecord(ind, 3, rec));
   EXPECT_EQ(rec.DeleteFlag(), kToBeDropped);
   rec.SetField(field::kTitle, "Vier");
-  WriteRecord(ind, 1, rec);
+  EXPECT_TRUE(WriteRecord(ind, 1, rec));
   EXPECT_EQ(ReadRecordPiece(ind, 1, 0, 4), "Vier");
   EXPECT_FALSE(ReadRecord(ind, 4, rec));
   EXPECT_FALSE(ReadRecord(ind, 0, rec));

@@ -163,8 +163,8 @@ struct Fixture {
 
 TEST(RebuildRecipeBase, DeleteMarkedKeepsOrderAndCompacts) {
   Fixture f({"Eins", "Zwei", "Drei", "Vier"});
-  SetMarkFlag(Files().IndexFile, 2, kMarked);
-  SetMarkFlag(Files().IndexFile, 4, kMarked);
+  EXPECT_TRUE(SetMarkFlag(Files().IndexFile, 2, kMarked));
+  EXPECT_TRUE(SetMarkFlag(Files().IndexFile, 4, kMarked));
   auto before = f.Contents();
   const ReorganiseResult r = RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
   EXPECT_EQ(r.Kept, 2);
@@ -181,7 +181,7 @@ TEST(RebuildRecipeBase, DeleteMarkedKeepsOrderAndCompacts) {
 TEST(RebuildRecipeBase, NoneMarkedChangesOnlyTheUnreferencedBytes) {
   Fixture f({"Eins", "Zwei"});
   const std::string index = f.dir.Read("DATEN/REZEPTE.IND");
-  RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
+  (void)RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
   const std::string prep1 = "Eins zubereiten.\x12" "Fertig.\x12";
   const std::string prep2 = "Zwei zubereiten.\x12" "Fertig.\x12";
   EXPECT_EQ(f.dir.Read("DATEN/REZEPTE.DAT"), prep1 + prep2);
@@ -196,9 +196,9 @@ TEST(RebuildRecipeBase, NoneMarkedChangesOnlyTheUnreferencedBytes) {
 
 TEST(RebuildRecipeBase, AllDroppedRemovesTheFiles) {
   Fixture f({"Eins", "Zwei"});
-  SetDeleteFlag(Files().IndexFile, 1);
-  SetDeleteFlag(Files().IndexFile, 2);
-  RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kPurge);
+  EXPECT_TRUE(SetDeleteFlag(Files().IndexFile, 1));
+  EXPECT_TRUE(SetDeleteFlag(Files().IndexFile, 2));
+  (void)RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kPurge);
   EXPECT_FALSE(f.dir.Exists("DATEN/REZEPTE.IND"));
   EXPECT_FALSE(f.dir.Exists("DATEN/REZEPTE.DAT"));
   EXPECT_FALSE(f.dir.Exists("DATEN/REZEPTE.ZUT"));
@@ -207,9 +207,9 @@ TEST(RebuildRecipeBase, AllDroppedRemovesTheFiles) {
 
 TEST(RebuildRecipeBase, PurgeDropsFlaggedRecordAndKeepsTheMarks) {
   Fixture f({"Eins", "Zwei", "Drei"});
-  SetMarkFlag(Files().IndexFile, 3, kMarked);
-  SetDeleteFlag(Files().IndexFile, 1);
-  RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kPurge);
+  EXPECT_TRUE(SetMarkFlag(Files().IndexFile, 3, kMarked));
+  EXPECT_TRUE(SetDeleteFlag(Files().IndexFile, 1));
+  (void)RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kPurge);
   auto contents = f.Contents();
   ASSERT_EQ(contents.size(), 2u);
   EXPECT_TRUE(contents.count("DreiM"));
@@ -221,10 +221,10 @@ TEST(RebuildRecipeBase, DamagedRecordKeepsItsReadablePart) {
   RecipeIndexRecord rec;
   ASSERT_TRUE(ReadRecord(Files().IndexFile, 3, rec));
   rec.SetNumber(field::kTextLength, 100000);  // reaches beyond the end of .DAT
-  WriteRecord(Files().IndexFile, 3, rec);
+  EXPECT_TRUE(WriteRecord(Files().IndexFile, 3, rec));
   ASSERT_TRUE(ReadRecord(Files().IndexFile, 2, rec));
   rec.SetField(field::kIngredientOffset, "x");  // not a number
-  WriteRecord(Files().IndexFile, 2, rec);
+  EXPECT_TRUE(WriteRecord(Files().IndexFile, 2, rec));
   f.dir.Write("DATEN/REZEPTE.IND", f.dir.Read("DATEN/REZEPTE.IND") + "torn");
 
   const ReorganiseResult r = RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kPurge);
@@ -244,7 +244,7 @@ TEST(RebuildRecipeBase, BlockRunningIntoTheNextKeepsOnlyItsOwnPart) {
   RecipeIndexRecord rec;
   ASSERT_TRUE(ReadRecord(Files().IndexFile, 1, rec));
   rec.SetNumber(field::kIngredientLength, 99999999);
-  WriteRecord(Files().IndexFile, 1, rec);
+  EXPECT_TRUE(WriteRecord(Files().IndexFile, 1, rec));
 
   const ReorganiseResult r = RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kPurge);
   EXPECT_EQ(r.Damaged, (std::vector<long>{1}));
@@ -265,14 +265,14 @@ TEST(RebuildRecipeBase, BlockRunningIntoTheNextKeepsOnlyItsOwnPart) {
 TEST(RebuildRecipeBase, CrashAtEveryStepLosesNothing) {
   for (long step = 1;; ++step) {
     Fixture f({"Eins", "Zwei", "Drei", "Vier", "Fuenf"});
-    SetMarkFlag(Files().IndexFile, 2, kMarked);
+    EXPECT_TRUE(SetMarkFlag(Files().IndexFile, 2, kMarked));
     const auto before = f.Contents();
     auto after = before;
     after.erase("ZweiM");
     testhook::FailAtFileStep(step);
     bool crashed = false;
     try {
-      RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
+      (void)RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
     } catch (const testhook::SimulatedCrash&) {
       crashed = true;
     }
@@ -288,7 +288,7 @@ TEST(RebuildRecipeBase, CrashAtEveryStepLosesNothing) {
     for (const char* work : {"DATEN/REZEPTE.IN$", "DATEN/REZEPTE.DA$", "DATEN/REZEPTE.ZU$", "DATEN/AENDERN.OK$"})
       EXPECT_FALSE(f.dir.Exists(work)) << work << " after a crash at step " << step;
     // The next run finishes the job.
-    RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
+    (void)RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
     EXPECT_EQ(f.Contents(), after) << "crash at step " << step;
   }
 }
@@ -303,11 +303,11 @@ TEST(RebuildRecipeBase, RecoveryFinishesTheRenamesOfAnyDatabase) {
       r.Preparation = {std::string(t) + " kochen."};
       AppendRecipe(menu, r);
     }
-    SetDeleteFlag(menu.IndexFile, 2);
+    EXPECT_TRUE(SetDeleteFlag(menu.IndexFile, 2));
   };
   build();
   testhook::FailAtFileStep(0);  // disarmed: only counts
-  RebuildRecipeBase(menu, "DATEN/", ReorganiseMode::kPurge);
+  (void)RebuildRecipeBase(menu, "DATEN/", ReorganiseMode::kPurge);
   const long steps = testhook::FileStepsCounted();
   const std::string finished = dir.Read("DATEN/MENU.IND") + dir.Read("DATEN/MENU.DAT");
   for (const char* f : {"DATEN/MENU.IND", "DATEN/MENU.DAT", "DATEN/MENU.ZUT"}) DeleteFile(f);
@@ -351,7 +351,7 @@ TEST(RebuildRecipeBase, LeftoverWorkFilesAreNotTakenForData) {
   f.dir.Write("DATEN/REZEPTE.IN$", std::string(kRecordSize, 'X'));
   f.dir.Write("DATEN/REZEPTE.DA$", "junk");
   const auto before = f.Contents();
-  RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kPurge);
+  (void)RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kPurge);
   EXPECT_EQ(f.Contents(), before);
   EXPECT_FALSE(f.dir.Exists("DATEN/REZEPTE.IN$"));
   EXPECT_FALSE(f.dir.Exists("DATEN/REZEPTE.DA$"));
@@ -359,8 +359,8 @@ TEST(RebuildRecipeBase, LeftoverWorkFilesAreNotTakenForData) {
 
 TEST(ClearMarks, ClearsEveryMarkAndNothingElse) {
   Fixture f({"Eins", "Zwei"});
-  SetMarkFlag(Files().IndexFile, 1, kMarked);
-  SetDeleteFlag(Files().IndexFile, 2);
+  EXPECT_TRUE(SetMarkFlag(Files().IndexFile, 1, kMarked));
+  EXPECT_TRUE(SetDeleteFlag(Files().IndexFile, 2));
   std::string expected = f.dir.Read("DATEN/REZEPTE.IND");
   expected[field::kMarkFlag.offset] = kNotMarked;
   ClearMarks(Files().IndexFile);
