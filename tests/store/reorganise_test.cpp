@@ -314,7 +314,7 @@ TEST(RebuildRecipeBase, RecoveryFinishesTheRenamesOfAnyDatabase) {
   build();
   // Stop before the index is renamed (the last steps: rename the index, remove the mark).
   testhook::FailAtFileStep(steps - 1);
-  EXPECT_THROW(RebuildRecipeBase(menu, "DATEN/", ReorganiseMode::kPurge), testhook::SimulatedCrash);
+  EXPECT_THROW((void)RebuildRecipeBase(menu, "DATEN/", ReorganiseMode::kPurge), testhook::SimulatedCrash);
   testhook::FailAtFileStep(0);
   EXPECT_TRUE(dir.Exists("DATEN/AENDERN.OK$"));
   RecoverInterruptedWork(".");
