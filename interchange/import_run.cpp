@@ -33,6 +33,13 @@ class Fitter {
     Report(line, std::string(label) + " gekürzt: "_cp.str() + text);
     text.resize(width);
   }
+  // Cuts the text to what fits in width (the text up to kept), trimmed; the
+  // cut is reported with the whole text.
+  void CutQuoted(std::string& text, std::size_t width, std::size_t kept, std::string_view label, long line) {
+    if (text.size() <= width) return;
+    Report(line, std::string(label) + " auf " + std::to_string(width) + " Zeichen gekürzt: \""_cp.str() + text + "\"");
+    text = Trim(std::string_view(text).substr(0, kept));
+  }
   void Report(long line, std::string text) { problems_.push_back({At(line), std::move(text)}); }
 
  private:
@@ -91,13 +98,12 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
   const FieldLines& from = recipe.From;
   BlankControls(r);
   r.Title = Trim(r.Title);
-  if (r.Title.size() > field::kTitle.width) {  // cut at a word's end
-    fit.Report(from.Title, "Titel auf 60 Zeichen gekürzt: \""_cp.str() + r.Title + "\"");
-    r.Title = WrapLine(r.Title, field::kTitle.width).front();
-  }
+  if (r.Title.size() > field::kTitle.width)  // cut at a word's end
+    fit.CutQuoted(r.Title, field::kTitle.width, WrapLine(r.Title, field::kTitle.width).front().size(), "Titel",
+                  from.Title);
   FitCategories(r.Categories, from.Categories, fit);
   fit.Cut(r.Portions, field::kPortions.width, "Portionen", from.Portions);
-  fit.Cut(r.PortionKind, field::kPortionKind.width, "Portionsart", from.Portions);
+  fit.CutQuoted(r.PortionKind, field::kPortionKind.width, field::kPortionKind.width, "Portionsart", from.Portions);
   for (std::size_t i = 0; i < r.Ingredients.size(); ++i) {
     IngredientSlot& slot = r.Ingredients[i];
     const long line = fit.At(from.Ingredients, i);

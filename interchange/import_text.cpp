@@ -183,12 +183,9 @@ void RecipeFiller::Yield(std::string_view text, long line) {
     Problem(line, "Portionen geschätzt: "_cp + Quoted(yield));
     number.resize(std::min(digits, field::kPortions.width));
   }
-  if (kind.size() > field::kPortionKind.width) {
-    Problem(line, "Portionsart auf 11 Zeichen gekürzt: "_cp + Quoted(kind));
-    kind = std::string(TrimmedView(kind.substr(0, field::kPortionKind.width)));
-  }
   recipe_.Portions = std::move(number);
   recipe_.PortionKind = std::move(kind);
+  from_.Portions = line;
 }
 
 void RecipeFiller::Ingredient(std::string_view amount, std::string_view unit, std::string_view name, int column,

@@ -112,7 +112,8 @@ class RecipeFiller {
   // gives none, a name taken already is not taken twice; beyond five names,
   // or what the record's field cannot hold, is dropped.
   void Category(std::string_view name, long line);
-  // A yield such as "8 servings", "4" or "6-8 Stück": portions and kind.
+  // A yield such as "8 servings", "4" or "6-8 Stück": portions and kind (cut
+  // to the record by the import run).
   void Yield(std::string_view text, long line);
   // One ingredient entry in column 1 or 2. A known unit becomes the active
   // unit table's code; an amount longer than 7 or an unknown unit longer

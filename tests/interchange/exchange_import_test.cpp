@@ -360,6 +360,7 @@ TEST_F(ImportFrameTest, CutsAndWrapsAreReported) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].Title, std::string(60, 't'));
   EXPECT_EQ(r[0].Portions, "1234");
+  EXPECT_EQ(r[0].PortionKind, "Riesenporti");
   EXPECT_EQ(r[0].Ingredients[0].Unit, "St");
   EXPECT_EQ(r[0].Ingredients[0].Name, std::string(27, 'z'));
   EXPECT_EQ(r[0].Preparation, (std::vector<std::string>{std::string(60, 'a'), std::string(30, 'b')}));
@@ -371,6 +372,7 @@ TEST_F(ImportFrameTest, CutsAndWrapsAreReported) {
     EXPECT_EQ(problems_[i].Line, expected[i].first) << problems_[i].Text;
     EXPECT_EQ(problems_[i].Text.rfind(expected[i].second + " ", 0), 0u) << problems_[i].Text;
   }
+  EXPECT_EQ(problems_[2].Text, "Portionsart auf 11 Zeichen gekürzt: \"Riesenportionen\""_cp.str()) << "the filler's words";
 }
 
 TEST_F(ImportFrameTest, ALongTitleIsCutAtAWordsEndWithOneHint) {
