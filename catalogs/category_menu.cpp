@@ -26,7 +26,8 @@ constexpr std::string_view kListFile = work_file::kCategoryList;
 const std::string& TablePath() { return Paths().CategoryFile; }
 
 void ReportMissingTable() {
-  ShowMessage(13, 19, "Hinweis", "Keine Kategorie-Datenbank gefunden !  Drück <ESC>"_cp, NoticeWait::kEsc);
+  ShowMessage({.Column = 13, .Row = 19, .Title = "Hinweis",
+               .Text = "Keine Kategorie-Datenbank gefunden !  Drück <ESC>"_cp, .Wait = NoticeWait::kEsc});
 }
 
 struct Choice {
@@ -68,8 +69,8 @@ void EditAndStore(bool adding, int n, std::string name) {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kEnter, "CR", "Speichern");
   DrawHotkeyBar();
-  OpenWindow(2, 22, 9, 58, 17, 1, colour::kWhite, colour::kBlue,
-             adding ? " Kategorie hinzufügen "_cp.str() : " Kategorie editieren "_cp.str(), "");
+  OpenWindow({.Number = 2, .Left = 22, .Top = 9, .Right = 58, .Bottom = 17,
+              .TopTitle = adding ? " Kategorie hinzufügen "_cp.str() : " Kategorie editieren "_cp.str()});
   WriteAt(23, 11, "   Geben Sie den neuen Name ein.");
   if (!EditName(name)) return;
   StoreCategory(n, name);
@@ -79,7 +80,8 @@ void EditAndStore(bool adding, int n, std::string name) {
 bool EditCategoryPass(bool adding) {
   if (adding) {
     if (CategoryCount(ReadTableFile(TablePath())) >= kCategoryCapacity) {
-      ShowMessage(13, 19, "Hinweis", "Max. Anzahl Kategorien erreicht !  Drück <ESC>"_cp, NoticeWait::kEsc);
+      ShowMessage({.Column = 13, .Row = 19, .Title = "Hinweis",
+                   .Text = "Max. Anzahl Kategorien erreicht !  Drück <ESC>"_cp, .Wait = NoticeWait::kEsc});
       return false;
     }
     EditAndStore(true, 0, "");
@@ -110,7 +112,8 @@ void DeleteChosenCategory() {
   const Choice choice = ChooseRecord("NNNNNN", "Kategorie löschen"_cp, 6, 5, colour::kBlue, fromTop);
   if (choice.n == 0) return;
   WriteTableFile(TablePath(), CategoryTableWithout(ReadTableFile(TablePath()), choice.name));
-  ShowMessage(25, 19, "Hinweis", "OK. Kategorie gelöscht !"_cp, NoticeWait::kNone);
+  ShowMessage({.Column = 25, .Row = 19, .Title = "Hinweis", .Text = "OK. Kategorie gelöscht !"_cp,
+               .Wait = NoticeWait::kNone});
   Delay(700);
 }
 

@@ -31,7 +31,8 @@ const std::string& TablePath() { return Paths().ActiveUnitTable; }
 std::string WorkFile() { return Paths().DataDir + std::string(work_file::kUnitTable); }
 
 void ReportMissingTable(int column) {
-  ShowMessage(column, 19, "Hinweis", "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp, NoticeWait::kEsc);
+  ShowMessage({.Column = column, .Row = 19, .Title = "Hinweis",
+               .Text = "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp, .Wait = NoticeWait::kEsc});
 }
 
 struct Choice {
@@ -68,8 +69,8 @@ void EditAndStore(bool adding, int n, UnitEntry unit) {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kF10, "F10", "Speichern");
   DrawHotkeyBar();
-  OpenWindow(2, 5, 18, 76, 22, 1, colour::kWhite, colour::kBlue,
-             adding ? " Maß-Einheit hinzufügen "_cp.str() : " Maß-Einheit ändern "_cp.str(), "");
+  OpenWindow({.Number = 2, .Left = 5, .Top = 18, .Right = 76, .Bottom = 22,
+              .TopTitle = adding ? " Maß-Einheit hinzufügen "_cp.str() : " Maß-Einheit ändern "_cp.str()});
   if (!EditForm(unit)) return;
   // A table that vanished meanwhile gets the line appended.
   const int line = FileExists(TablePath()) ? n : 0;
@@ -108,7 +109,8 @@ void DeleteChosenUnit() {
   const Choice choice = ChooseLine("NNNNNNN", "Maß-Einheit löschen"_cp, colour::kBlue, fromTop);
   if (choice.n == 0) return;
   WriteTableFile(TablePath(), UnitTableWithout(ReadTableFile(TablePath()), choice.n));
-  ShowMessage(24, 19, "Hinweis", "OK. Maß-Einheit gelöscht !"_cp, NoticeWait::kNone);
+  ShowMessage({.Column = 24, .Row = 19, .Title = "Hinweis", .Text = "OK. Maß-Einheit gelöscht !"_cp,
+               .Wait = NoticeWait::kNone});
   Delay(700);
 }
 

@@ -65,7 +65,8 @@ bool EditDatabaseForm(FormValues& values, FormKind kind) {
     return problem.empty();
   };
   const ScreenGuard guard({.FullScreenArea = true});
-  OpenWindow(2, 12, 9, 68, 17, 2, colour::kWhite, colour::kBlue, " Neue Rezept-Datenbank anlegen ", "");
+  OpenWindow({.Number = 2, .Left = 12, .Top = 9, .Right = 68, .Bottom = 17, .Frame = 2,
+              .TopTitle = " Neue Rezept-Datenbank anlegen "});
   const bool accepted = RunInputForm(form);
   if (accepted) values = {form.fields[0].value, form.fields[1].value};
   return accepted;
@@ -113,7 +114,7 @@ void ReportListNotWritten() { ShowUnsavedChange(Paths().DataDir + "DB-IDX.DAT");
 // An empty list gets the notice instead.
 int PickDatabase(const std::vector<std::string>& lines, std::string_view action, std::string_view noneNotice) {
   if (lines.empty()) {
-    ShowMessage(13, 20, action, noneNotice, NoticeWait::kAnyKey);
+    ShowMessage({.Column = 13, .Row = 20, .Title = action, .Text = noneNotice, .Wait = NoticeWait::kAnyKey});
     return 0;
   }
   SetDialogHotkeys(action);
@@ -138,7 +139,8 @@ void RenameDatabase() {
     // Another database's files are never taken over or overwritten, and the
     // entry keeps reaching this database's files.
     if (AnyFileExists(newFiles) || !IsValidDatabaseName(oldName))
-      return ShowMessage(CentredAt(37, failed), 20, "Fehler", failed, NoticeWait::kEsc);
+      return ShowMessage({.Column = CentredAt(37, failed), .Row = 20, .Title = "Fehler", .Text = failed,
+                          .Wait = NoticeWait::kEsc});
   }
   lines[static_cast<std::size_t>(k - 1)] = DatabaseListLine(v.Information, v.Name);
   const bool written = v.Name != oldName ? RenameDatabaseFiles(dataDir, oldFiles, newFiles, lines)
@@ -146,9 +148,11 @@ void RenameDatabase() {
   if (!written) return ReportListNotWritten();
   if (Paths().CurrentDatabase == oldName) SetCurrentDatabase(v.Name);
   if (RecipeFilesExist(newFiles)) {
-    ShowMessage(20, 20, "Datenbank umbenennen", " OK. Datenbank umbenannt ! <TASTE>", NoticeWait::kAnyKey);
+    ShowMessage({.Column = 20, .Row = 20, .Title = "Datenbank umbenennen",
+                 .Text = " OK. Datenbank umbenannt ! <TASTE>", .Wait = NoticeWait::kAnyKey});
   } else {
-    ShowMessage(CentredAt(37, failed), 20, "Fehler", failed, NoticeWait::kEsc);
+    ShowMessage({.Column = CentredAt(37, failed), .Row = 20, .Title = "Fehler", .Text = failed,
+                 .Wait = NoticeWait::kEsc});
   }
 }
 
@@ -168,7 +172,8 @@ void DeleteDatabase() {
   // The entry goes first: a list that cannot be written keeps the database whole.
   if (!WriteDatabaseList(dataDir, lines)) return ReportListNotWritten();
   if (IsValidDatabaseName(name) && name != kStandardDatabase) DeleteRecipeFiles(DatabaseFiles(dataDir, name));
-  ShowMessage(20, 20, "Datenbank löschen"_cp, " OK. Datenbank gelöscht !  <TASTE>"_cp, NoticeWait::kAnyKey);
+  ShowMessage({.Column = 20, .Row = 20, .Title = "Datenbank löschen"_cp,
+               .Text = " OK. Datenbank gelöscht !  <TASTE>"_cp, .Wait = NoticeWait::kAnyKey});
 }
 
 // Makes the chosen entry's database current, or REZEPTE when its files are not all there.

@@ -26,13 +26,15 @@ void ReportDamage(const ReorganiseResult& result) {
   if (result.Damaged.size() > 1) text += " u.a.";
   text += " beschädigt: Lesbares gerettet <TASTE>"_cp.str();
   const int boxWidth = static_cast<int>(text.size()) + 7;
-  ShowMessage(std::max(1, (80 - boxWidth) / 2 + 1), 20, "Fehler", text, NoticeWait::kAnyKey);
+  ShowMessage({.Column = std::max(1, (80 - boxWidth) / 2 + 1), .Row = 20, .Title = "Fehler", .Text = text,
+               .Wait = NoticeWait::kAnyKey});
 }
 
 }  // namespace
 
 void ShowNoRecipeBase() {
-  ShowMessage(13, 20, "Fehler", "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+  ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler", .Text = "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp,
+               .Wait = NoticeWait::kEsc});
 }
 
 void SortIndexFile(std::string_view indexPath, SortKey key) {
@@ -53,10 +55,11 @@ void SortRecipeIndex() {
   if (!FileExists(index)) return ShowNoRecipeBase();
   if (!AskYesNo(14, 19, "Rezept-Index sortieren", "Sollen die Rezept-Titel sortiert werden")) return;
   const std::string working = "Sortiere " + ZeroPad(RecipeCount(index), 6) + " Rezepte. Bitte warten...";
-  ShowMessage(Centred(37, working), 5, "Hinweis", working, NoticeWait::kNone);
+  ShowMessage({.Column = Centred(37, working), .Row = 5, .Title = "Hinweis", .Text = working,
+               .Wait = NoticeWait::kNone});
   SortIndexFile(index, SortKey::kTitle);
   const std::string done = "OK. Datenbank sortiert. <TASTE>";
-  ShowMessage(Centred(36, done), 19, "Hinweis", done, NoticeWait::kAnyKey);
+  ShowMessage({.Column = Centred(36, done), .Row = 19, .Title = "Hinweis", .Text = done, .Wait = NoticeWait::kAnyKey});
 }
 
 bool UnmarkAll(std::string_view indexPath) {
@@ -67,7 +70,8 @@ bool UnmarkAll(std::string_view indexPath) {
   }
   ClearMarks(indexPath);
   const ScreenGuard guard;
-  ShowMessage(23, 20, "Demarkieren", "OK. Alle Rezepte demarkiert", NoticeWait::kNone);
+  ShowMessage({.Column = 23, .Row = 20, .Title = "Demarkieren", .Text = "OK. Alle Rezepte demarkiert",
+               .Wait = NoticeWait::kNone});
   Delay(1000);
   return true;
 }
@@ -79,14 +83,15 @@ void ReorganiseRecipeBase(ReorganiseMode mode) {
   const bool deleteMarked = mode == ReorganiseMode::kDeleteMarked;
   if (!RecipeFilesExist(CurrentRecipeFiles())) return ShowNoRecipeBase();
   if (deleteMarked && !AskYesNo(13, 19, "Löschen"_cp, "Wirklich ALLE markierten Rezepte löschen"_cp)) return;
-  ShowMessage(15, 4, deleteMarked ? "Löschen"_cp.str() : "Reorganisation",
-              "Bitte warten. Datenbank wird reorganisiert.", NoticeWait::kNone);
+  ShowMessage({.Column = 15, .Row = 4, .Title = deleteMarked ? "Löschen"_cp.str() : "Reorganisation",
+               .Text = "Bitte warten. Datenbank wird reorganisiert.", .Wait = NoticeWait::kNone});
   if (!deleteMarked) {
     PurgeIndex(CurrentRecipeFiles());
     return;
   }
   const ReorganiseResult result = RebuildRecipeBase(CurrentRecipeFiles(), Paths().DataDir, mode);
-  ShowMessage(19, 20, "Löschen"_cp, "OK. Alle markierten Rezepte gelöscht."_cp, NoticeWait::kNone);
+  ShowMessage({.Column = 19, .Row = 20, .Title = "Löschen"_cp, .Text = "OK. Alle markierten Rezepte gelöscht."_cp,
+               .Wait = NoticeWait::kNone});
   Delay(1500);
   ReportDamage(result);
 }
@@ -97,7 +102,8 @@ void DeleteAllRecipes() {
   if (!AskYesNo(18, 19, "Löschen"_cp, " Wirklich ALLE Rezepte löschen"_cp)) return;
   if (!AskYesNo(18, 19, "Löschen"_cp, " Sind Sie sich wirklich sicher")) return;
   DeleteRecipeFiles(CurrentRecipeFiles());
-  ShowMessage(19, 19, "Löschen"_cp, " OK. Alle Rezepte gelöscht. <TASTE>"_cp, NoticeWait::kAnyKey);
+  ShowMessage({.Column = 19, .Row = 19, .Title = "Löschen"_cp, .Text = " OK. Alle Rezepte gelöscht. <TASTE>"_cp,
+               .Wait = NoticeWait::kAnyKey});
 }
 
 }  // namespace tellario

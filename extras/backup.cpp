@@ -98,7 +98,7 @@ void OpenArchiveWindow(std::string_view actionLabel, std::string_view text) {
   AddHotkey(key::kEsc, "ESC", "Abbruch");
   AddHotkey(key::kF10, "F10", actionLabel);
   DrawHotkeyBar();
-  OpenWindow(1, 2, 4, 79, 22, 1, colour::kWhite, colour::kBlue, " Backup ", "");
+  OpenWindow({.Left = 2, .Top = 4, .Right = 79, .Bottom = 22, .TopTitle = " Backup "});
   SetTextArea(3, 5, 78, 21);
   GotoXY(3, 5);
   std::string lines;
@@ -123,14 +123,16 @@ struct ArchiverTexts {
 // Shows the working notice while the work runs, then its outcome.
 void RunArchiver(const ArchiverTexts& texts, const std::function<ArchiveOutcome()>& work) {
   ScreenGuard notice({.FullScreenArea = true});
-  ShowMessage(texts.workingColumn, 4, texts.title, texts.working, NoticeWait::kNone);
+  ShowMessage({.Column = texts.workingColumn, .Row = 4, .Title = texts.title, .Text = texts.working,
+               .Wait = NoticeWait::kNone});
   PresentScreen();
   const ArchiveOutcome outcome = work();
   notice.Restore();
   if (outcome == ArchiveOutcome::NoArchiver) {
     ShowError("Das Archivprogramm ARJ ist nicht installiert !");
   } else if (outcome == ArchiveOutcome::Done) {
-    ShowMessage(texts.doneColumn, 19, texts.title, texts.done, NoticeWait::kEsc);
+    ShowMessage({.Column = texts.doneColumn, .Row = 19, .Title = texts.title, .Text = texts.done,
+                 .Wait = NoticeWait::kEsc});
   } else {
     ShowError(texts.failed);
   }
@@ -195,7 +197,8 @@ ArchiveOutcome RestoreArchive(const std::string& dataDir) {
 
 void StartBackup() {
   if (!DatabaseFilesPresent()) {
-    ShowMessage(13, 20, "Fehler", "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+    ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler",
+                 .Text = "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
     return;
   }
   ScreenGuard screen({.FullScreenArea = true});

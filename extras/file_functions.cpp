@@ -39,7 +39,8 @@ std::string ChooseExistingFile(std::string_view hint, bool showCursor) {
   if (showCursor) CursorOff();
   if (path.empty()) return {};
   if (FileExists(path)) return path;
-  ShowMessage(13, 20, "Fehler", "Datei nicht gefunden !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+  ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler", .Text = "Datei nicht gefunden !  Drücke <ESC>"_cp,
+               .Wait = NoticeWait::kEsc});
   return {};
 }
 

@@ -63,17 +63,20 @@ std::string DefaultLauncherMenu(bool withFileManager) {
 
 void EnsureLauncherMenu() {
   if (FileExists(ResolvePath(MenuPath()))) return;
-  ShowMessage(2, 20, std::string(" Neustart-Info ") + kVersion,
-              "Schnellstart-Menü nicht gefunden. Default-Menü wird angelegt <TASTE>."_cp, NoticeWait::kAnyKey);
+  ShowMessage({.Column = 2, .Row = 20, .Title = std::string(" Neustart-Info ") + kVersion,
+               .Text = "Schnellstart-Menü nicht gefunden. Default-Menü wird angelegt <TASTE>."_cp,
+               .Wait = NoticeWait::kAnyKey});
   if (ReplaceFile(MenuPath(), DefaultLauncherMenu(ToolOnPath(kFileManager)))) return;
-  ShowMessage(2, 20, " Fehler bei TELLARIO.MNU !", "Installieren Sie Tellario Neu <TASTE>.", NoticeWait::kAnyKey);
+  ShowMessage({.Column = 2, .Row = 20, .Title = " Fehler bei TELLARIO.MNU !",
+               .Text = "Installieren Sie Tellario Neu <TASTE>.", .Wait = NoticeWait::kAnyKey});
   TheConsole().EndProgram(0, "", "");
 }
 
 void ShowLauncher() {
   if (!FileExists(ResolvePath(MenuPath()))) {
     const std::string m = "Datei \"" + std::string(kLauncherMenuFile) + "\" nicht gefunden ! <ESC>";
-    ShowMessage(37 - static_cast<int>(m.size()) / 2, 20, "Fehler", m, NoticeWait::kEsc);
+    ShowMessage({.Column = 37 - static_cast<int>(m.size()) / 2, .Row = 20, .Title = "Fehler", .Text = m,
+                 .Wait = NoticeWait::kEsc});
     return;
   }
   ClearHotkeyBar();

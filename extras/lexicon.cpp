@@ -41,7 +41,7 @@ KeyCode ShowEntry(const LexiconEntry& entry, std::string_view title, std::size_t
   const ScreenGuard guard;
   const int top = 9 - n / 2;
   const int bottom = n / 2 + 15 + (n < 2 ? 1 : 0);
-  OpenWindow(2, 5, top, 76, bottom, 1, colour::kWhite, colour::kBlue, title, "");
+  OpenWindow({.Number = 2, .Left = 5, .Top = top, .Right = 76, .Bottom = bottom, .TopTitle = title});
   WriteAtColour(6, top + 2, colour::kYellow, " \"" + entry.Keyword + "\"");
   std::string& last = lines.back();
   last = Trim(last);
@@ -64,7 +64,7 @@ std::string AskSearchText() {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kEnter, "ENTER", "Suche starten");
   DrawHotkeyBar();
-  OpenWindow(2, 22, 18, 58, 22, 1, colour::kWhite, colour::kBlue, " Lexikon - Suchen nach... ", "");
+  OpenWindow({.Number = 2, .Left = 22, .Top = 18, .Right = 58, .Bottom = 22, .TopTitle = " Lexikon - Suchen nach... "});
   std::string text = Config().LexiconSearchTerm;
   KeyCode exitKey = 0;
   for (;;) {

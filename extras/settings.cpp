@@ -29,7 +29,8 @@ InputForm SettingsForm(const ProgramConfig& c) {
                  {40, 18, "Tip's bei Programmstart [ ]", 0, c.TipsAtStart, FieldKind::kCheckBox}};
   form.check = [](const std::vector<FormField>& fields) {
     if (IsPrinterPort(fields[kPort].value)) return true;
-    ShowMessage(17, 20, "Fehler", "Druckerport nicht vorhanden ! Drück <ESC>"_cp, NoticeWait::kEsc);
+    ShowMessage({.Column = 17, .Row = 20, .Title = "Fehler", .Text = "Druckerport nicht vorhanden ! Drück <ESC>"_cp,
+                 .Wait = NoticeWait::kEsc});
     return false;
   };
   return form;
@@ -57,7 +58,7 @@ void ShowSettings() {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kF10, "F10", "Speichern");
   DrawHotkeyBar();
-  OpenWindow(1, 4, 6, 76, 20, 1, colour::kWhite, colour::kBlue, " System-Einstellungen ", "");
+  OpenWindow({.Left = 4, .Top = 6, .Right = 76, .Bottom = 20, .TopTitle = " System-Einstellungen "});
   InputForm form = SettingsForm(Config());
   const bool accepted = RunInputForm(form);
   beforeForm.Restore();

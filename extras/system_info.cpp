@@ -185,7 +185,8 @@ SystemFigures ReadSystemFigures(std::string_view procDir, std::string_view progr
 
 void ShowSystemInfo() {
   const SystemFigures s = ReadSystemFigures("/proc", CurrentDirectory());
-  OpenWindow(1, 1, 2, 80, 24, 1, colour::kWhite, colour::kBlue, "System-Information", ">>>TASTE<<<");
+  OpenWindow({.Left = 1, .Top = 2, .Right = 80, .Bottom = 24, .TopTitle = "System-Information",
+              .BottomTitle = ">>>TASTE<<<"});
   // Window row r and column c stand at screen row r + 2 and column c + 1.
   const auto at = [](int column, int row, const std::string& text) { WriteAt(column + 1, row + 2, CutTo(text, 78)); };
   at(1, 1, " OS-Version  : " + Shown(s.OsVersion));

@@ -331,7 +331,9 @@ void DrawEditorText(const EditorText& t) {
   GotoXY(std::min(t.Column, kScreenColumns), t.Row + 1);
 }
 
-void ShowEditorNotice(std::string_view text) { ShowMessage(13, 20, "Hinweis", text, NoticeWait::kEsc); }
+void ShowEditorNotice(std::string_view text) {
+  ShowMessage({.Column = 13, .Row = 20, .Title = "Hinweis", .Text = text, .Wait = NoticeWait::kEsc});
+}
 void ShowLineLimit() { ShowEditorNotice("Maximale Anzahl Zeilen erreicht !  Drücke <ESC>"_cp); }
 
 void LoadFile(EditorSession& s, std::string_view proposedName) {

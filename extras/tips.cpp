@@ -46,7 +46,7 @@ void DrawTipHotkeys(bool offerSwitchOff) {
 }
 
 void DrawTip(const std::vector<std::string>& lines) {
-  OpenWindow(2, 12, 9, 68, 17, 1, colour::kWhite, colour::kBlue, " Wußten Sie schon... "_cp, "");
+  OpenWindow({.Number = 2, .Left = 12, .Top = 9, .Right = 68, .Bottom = 17, .TopTitle = " Wußten Sie schon... "_cp});
   for (int i = 0; i < kTipRows && i < static_cast<int>(lines.size()); ++i)
     WriteAt(13, 10 + i, CutTo(lines[static_cast<std::size_t>(i)], kTipWidth));
 }

@@ -30,17 +30,28 @@ std::string_view DefaultName(ExportFormat format) {
 
 void ShowWorking(ExportFormat format) {
   switch (format) {
-    case ExportFormat::kExchange: ShowMessage(19, 4, "Export", "Exportiere Daten im Tellario-Format.", NoticeWait::kNone); break;
-    case ExportFormat::kAscii: ShowMessage(20, 4, "Export", "Exportiere Daten im ASCII-Format.", NoticeWait::kNone); break;
-    case ExportFormat::kMealMaster:
-      ShowMessage(18, 4, "Export", "Exportiere Daten im Mealmaster-Format.", NoticeWait::kNone);
+    case ExportFormat::kExchange:
+      ShowMessage({.Column = 19, .Row = 4, .Title = "Export", .Text = "Exportiere Daten im Tellario-Format.",
+                   .Wait = NoticeWait::kNone});
       break;
-    case ExportFormat::kWeb: ShowMessage(21, 4, "Export", "Exportiere Daten als Web-Seite.", NoticeWait::kNone); break;
+    case ExportFormat::kAscii:
+      ShowMessage({.Column = 20, .Row = 4, .Title = "Export", .Text = "Exportiere Daten im ASCII-Format.",
+                   .Wait = NoticeWait::kNone});
+      break;
+    case ExportFormat::kMealMaster:
+      ShowMessage({.Column = 18, .Row = 4, .Title = "Export", .Text = "Exportiere Daten im Mealmaster-Format.",
+                   .Wait = NoticeWait::kNone});
+      break;
+    case ExportFormat::kWeb:
+      ShowMessage({.Column = 21, .Row = 4, .Title = "Export", .Text = "Exportiere Daten als Web-Seite.",
+                   .Wait = NoticeWait::kNone});
+      break;
   }
 }
 
 void ShowFileError(std::string_view text) {
-  ShowMessage(13, 20, "Fehler", std::string(text) + " !  Drücke <ESC>"_cp.str(), NoticeWait::kEsc);
+  ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler", .Text = std::string(text) + " !  Drücke <ESC>"_cp.str(),
+               .Wait = NoticeWait::kEsc});
 }
 
 // The file the user names for the export (empty after Esc or a refusal).
@@ -71,7 +82,8 @@ bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic,
   form.helpTopic = helpTopic;
   form.check = [](const std::vector<FormField>& fields) {
     if (!IsChecked(fields[0]) || !IsChecked(fields[1])) return true;
-    ShowMessage(11, 21, "Fehler", "Bitte nur eine Umlautkonvertierung wählen ! <TASTE>"_cp, NoticeWait::kEsc);
+    ShowMessage({.Column = 11, .Row = 21, .Title = "Fehler",
+                 .Text = "Bitte nur eine Umlautkonvertierung wählen ! <TASTE>"_cp, .Wait = NoticeWait::kEsc});
     return false;
   };
   if (!RunInputForm(form)) return false;
@@ -85,7 +97,8 @@ void OpenSettingsWindow(int bottom, std::string_view title, std::string_view sta
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kF10, "F10", startLabel);
   DrawHotkeyBar();
-  OpenWindow(1, 20, bottom == 16 ? 9 : 6, 60, bottom, 1, colour::kLightGrey, colour::kBlue, title, "");
+  OpenWindow({.Left = 20, .Top = bottom == 16 ? 9 : 6, .Right = 60, .Bottom = bottom, .TextColour = colour::kLightGrey,
+              .TopTitle = title});
 }
 
 bool ExportSettings(ExportFormat format) {
@@ -106,12 +119,14 @@ void RecipeFileWriter(bool markedOnly, ExportFormat format) {
       WriteExportFile(CurrentRecipeFiles(), markedOnly, format, ExportOptionsOf(Config().ExportOptions), path, &uncoded);
   if (count < 0) return ShowFileError("Export-Datei konnte nicht geschrieben werden");
   if (uncoded == 0)
-    return ShowMessage(15, 20, "Export", "OK. " + ZeroPad(count, 7) + " Rezepte exportiert. >>>Taste<<<",
-                       NoticeWait::kAnyKey);
+    return ShowMessage({.Column = 15, .Row = 20, .Title = "Export",
+                        .Text = "OK. " + ZeroPad(count, 7) + " Rezepte exportiert. >>>Taste<<<",
+                        .Wait = NoticeWait::kAnyKey});
   const std::string text = "OK. " + ZeroPad(count, 7) + " Rezepte, " + std::to_string(uncoded) +
                            Utf8ToCp437(uncoded == 1 ? " Maß" : " Maße") +
                            " ohne Meal-Master-Kürzel. >>>Taste<<<"_cp.str();
-  ShowMessage(std::max(1, 38 - static_cast<int>(text.size()) / 2), 20, "Export", text, NoticeWait::kAnyKey);
+  ShowMessage({.Column = std::max(1, 38 - static_cast<int>(text.size()) / 2), .Row = 20, .Title = "Export",
+               .Text = text, .Wait = NoticeWait::kAnyKey});
 }
 
 void ShowEscHint(std::string_view hint) {

@@ -72,7 +72,8 @@ class RunWindow : public ImportScreen {
 void OpenRunWindow(std::string_view inputFile, bool mealMaster) {
   SetHotkey(1, key::kEsc, "ESC", "Abbruch");
   DrawHotkeyBar();
-  OpenWindow(1, 2, 7, 79, mealMaster ? 17 : 16, 1, colour::kGreen, colour::kBlue, "Rezept-Import", "");
+  OpenWindow({.Left = 2, .Top = 7, .Right = 79, .Bottom = mealMaster ? 17 : 16, .TextColour = colour::kGreen,
+              .TopTitle = "Rezept-Import"});
   const std::string shown =
       inputFile.size() > 40 ? "..." + std::string(inputFile.substr(inputFile.size() - 41)) : std::string(inputFile);
   WriteAt(4, 9, "Import-Datei: " + shown);
@@ -128,7 +129,7 @@ std::optional<DuplicateAnswer> DuplicateAnswerOf(KeyCode k) {
 
 DuplicateAnswer AskDuplicate() {
   ScreenGuard screen;
-  OpenWindow(1, 20, 19, 60, 23, 1, colour::kGreen, colour::kBlue, "Hinweis", "");
+  OpenWindow({.Left = 20, .Top = 19, .Right = 60, .Bottom = 23, .TextColour = colour::kGreen, .TopTitle = "Hinweis"});
   WriteAt(21, 21, " Duplikat gefunden !");
   SetHotkey(1, key::kF1, "F1", "Hilfe");
   SetHotkey(2, 'V', "V", "Verwerfen");
@@ -161,7 +162,8 @@ bool ImportSettings(std::string_view inputFile) {
 
 void ImportRun(std::string_view inputFile, ImportParser parser, bool mealMaster) {
   if (!Readable(inputFile)) {
-    ShowMessage(13, 20, "Fehler", "Datei konnte nicht gelesen werden !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+    ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler",
+                 .Text = "Datei konnte nicht gelesen werden !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
     return;
   }
   ClearHotkeyBar();

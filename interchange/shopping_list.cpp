@@ -153,7 +153,7 @@ bool AskShoppingListOptions(ShoppingListOptions& options) {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kF10, "F10", "Weiter");
   DrawHotkeyBar();
-  OpenWindow(2, 20, 9, 60, 15, 1, colour::kWhite, colour::kBlue, " Einkaufsliste ", "");
+  OpenWindow({.Number = 2, .Left = 20, .Top = 9, .Right = 60, .Bottom = 15, .TopTitle = " Einkaufsliste "});
   InputForm form;
   form.fields = {{23, 11, "Portionen je Rezept:", 4, Trim(config.ExportOptions[kShoppingPortionsSlot])},
                  {23, 13, "Gleiche Zutaten zusammenfassen [ ]", 0,
@@ -161,8 +161,9 @@ bool AskShoppingListOptions(ShoppingListOptions& options) {
   form.helpTopic = "EKLISTEMNU";
   form.check = [](const std::vector<FormField>& fields) {
     if (fields[0].value.empty() || PositiveNumber(fields[0].value)) return true;
-    ShowMessage(17, 18, "Hinweis", "Portionen: eine Zahl über 0, oder leer für die gespeicherten."_cp,
-                NoticeWait::kAnyKey);
+    ShowMessage({.Column = 17, .Row = 18, .Title = "Hinweis",
+                 .Text = "Portionen: eine Zahl über 0, oder leer für die gespeicherten."_cp,
+                 .Wait = NoticeWait::kAnyKey});
     return false;
   };
   if (!RunInputForm(form)) return false;
@@ -192,16 +193,19 @@ void ShoppingList() {
   if (target.empty() || !CheckOutputFile(target)) return;
   // A target that takes no file is refused before the list is built.
   if (!CanCreateFile(target)) return ShowNotWritten(target);
-  ShowMessage(18, 4, "Einkaufsliste", "Erstelle Einkaufsliste. Bitte warten.", NoticeWait::kNone);
+  ShowMessage({.Column = 18, .Row = 4, .Title = "Einkaufsliste", .Text = "Erstelle Einkaufsliste. Bitte warten.",
+               .Wait = NoticeWait::kNone});
   PresentScreen();
   const ProgramConfig& config = Config();
   const ShoppingListContent list =
       BuildShoppingList(files, {config.ExportOptions[0] == "X", config.ExportOptions[1] == "X"}, options);
   // With nothing marked an earlier list the user may have edited stays as it is.
   if (list.Marked == 0)
-    return ShowMessage(17, 20, "Fehler", " Keine Rezepte markiert !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+    return ShowMessage({.Column = 17, .Row = 20, .Title = "Fehler",
+                        .Text = " Keine Rezepte markiert !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
   if (!ReplaceFile(target, list.Text)) return ShowNotWritten(target);
-  ShowMessage(20, 20, "Einkaufsliste", " OK. " + ZeroPad(list.Marked, 7) + " Rezepte aufgenommen.", NoticeWait::kNone);
+  ShowMessage({.Column = 20, .Row = 20, .Title = "Einkaufsliste",
+               .Text = " OK. " + ZeroPad(list.Marked, 7) + " Rezepte aufgenommen.", .Wait = NoticeWait::kNone});
   Delay(1000);
   ShowTextFile(target, "Einkaufsliste", "EKLSTZEIG");
 }

@@ -212,14 +212,16 @@ std::string IndexListingText(const std::vector<std::string_view>& records, Index
 
 void BuildIndexListing(std::string_view listingFile, IndexKind kind, std::string_view onlyMarked) {
   const std::string working = "Erstelle und sortiere Index. Bitte warten...";
-  ShowMessage(37 - static_cast<int>(working.size()) / 2, 5, "Hinweis", working, NoticeWait::kNone);
+  ShowMessage({.Column = 37 - static_cast<int>(working.size()) / 2, .Row = 5, .Title = "Hinweis", .Text = working,
+               .Wait = NoticeWait::kNone});
   PresentScreen();
   std::string index;
   if (!ReadWholeFile(ResolvePath(Paths().IndexFile), index)) return ShowNoRecipeBase();
   const bool marked = onlyMarked == "X";
   const std::vector<std::string_view> records = SortedIndexRecords(index, kind, marked);
   if (marked && records.empty()) {
-    ShowMessage(15, 20, "Hinweis", "Keine markierten Rezepte gefunden !  <TASTE>", NoticeWait::kAnyKey);
+    ShowMessage({.Column = 15, .Row = 20, .Title = "Hinweis", .Text = "Keine markierten Rezepte gefunden !  <TASTE>",
+                 .Wait = NoticeWait::kAnyKey});
     return;
   }
   const std::string target = HostPath(listingFile);
@@ -239,7 +241,7 @@ void ShowIndexDialog() {
   const IndexKind kind = static_cast<IndexKind>(chosen);
   ScreenGuard beforeForm({.FullScreenArea = true});
   DrawFormHotkeys();
-  OpenWindow(1, 4, 4, 76, 22, 1, colour::kWhite, colour::kBlue, " Index erstellen ", "");
+  OpenWindow({.Left = 4, .Top = 4, .Right = 76, .Bottom = 22, .TopTitle = " Index erstellen "});
   WriteAt(7, 12, "Kopfzeilen:");
   WriteAt(7, 17, "Fußzeilen:"_cp);
   InputForm form = IndexForm(kind);

@@ -64,7 +64,8 @@ InventoryFigures CountInventory(const RecipeFiles& files, std::string_view categ
 void ShowInventory() {
   if (!FileExists(Paths().IndexFile)) return ShowNoRecipeBase();
   ScreenGuard notice({.FullScreenArea = true});
-  ShowMessage(20, 19, "Bestands-Information", "Ermittle Bestand. Bitte warten...", NoticeWait::kNone);
+  ShowMessage({.Column = 20, .Row = 19, .Title = "Bestands-Information", .Text = "Ermittle Bestand. Bitte warten...",
+               .Wait = NoticeWait::kNone});
   PresentScreen();
   const InventoryFigures f = CountInventory(CurrentRecipeFiles(), Paths().CategoryFile, Paths().ActiveUnitTable);
   Delay(500);
@@ -72,7 +73,7 @@ void ShowInventory() {
   SetHotkey(1, key::kF1, "F1", "Hilfe");
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   DrawHotkeyBar();
-  OpenWindow(1, 22, 5, 58, 20, 1, colour::kWhite, colour::kBlue, "Bestands-Information", "");
+  OpenWindow({.Left = 22, .Top = 5, .Right = 58, .Bottom = 20, .TopTitle = "Bestands-Information"});
   const std::string items[] = {" Aktuelle Datenbank: " + Paths().CurrentDatabase,
                                "      Rezept-Anzahl: " + Figure(f.Recipes),
                                "       Rezept-Bytes: " + Figure(f.Bytes),

@@ -142,9 +142,12 @@ void RecipeEditor::ShowKeyLine(std::initializer_list<KeyEntry> areaKeys) {
 
 void RecipeEditor::DrawForm() {
   ShowKeyLine({{key::kF5, "F5", "Zoom"}});
-  OpenWindow(2, 1, 2, 80, 8, 1, kFrameText, kFrameBackground, "Rezept-Eingabe", "");
-  OpenWindow(2, 1, 8, 80, 12, 1, kFrameText, kFrameBackground, "Zutaten 001", "");
-  OpenWindow(2, 1, 12, 80, 24, 1, kFrameText, kFrameBackground, "Zubereitung", "");
+  OpenWindow({.Number = 2, .Left = 1, .Top = 2, .Right = 80, .Bottom = 8, .TextColour = kFrameText,
+              .Background = kFrameBackground, .TopTitle = "Rezept-Eingabe"});
+  OpenWindow({.Number = 2, .Left = 1, .Top = 8, .Right = 80, .Bottom = 12, .TextColour = kFrameText,
+              .Background = kFrameBackground, .TopTitle = "Zutaten 001"});
+  OpenWindow({.Number = 2, .Left = 1, .Top = 12, .Right = 80, .Bottom = 24, .TextColour = kFrameText,
+              .Background = kFrameBackground, .TopTitle = "Zubereitung"});
   SetDrawColours(kFrameText, kFrameBackground);
   WriteAt(2, 9, "┌Anzahl"_cp);
   WriteAt(42, 9, "┌Anzahl"_cp);
@@ -180,7 +183,8 @@ void RecipeEditor::PickInto(int field, std::string& text) {
   }
   if (!IsUnitField(field)) return;
   if (!FileExists(Paths().ActiveUnitTable)) {
-    ShowMessage(10, 19, "Hinweis", "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp, NoticeWait::kEsc);
+    ShowMessage({.Column = 10, .Row = 19, .Title = "Hinweis",
+                 .Text = "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp, .Wait = NoticeWait::kEsc});
     return;
   }
   const std::string choice = ShowPickList("NNNNNN", "Maß"_cp, Paths().ActiveUnitTable);
@@ -332,7 +336,8 @@ void RecipeEditor::Import() {
 }
 
 void RecipeEditor::ShowLinesFull() {
-  ShowMessage(13, 20, "Hinweis", "Maximale Anzahl Zeilen erreicht !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+  ShowMessage({.Column = 13, .Row = 20, .Title = "Hinweis",
+               .Text = "Maximale Anzahl Zeilen erreicht !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
   FlushKeyboard();
 }
 

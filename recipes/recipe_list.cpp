@@ -224,7 +224,8 @@ void RecipeList::Run() {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, 'M', "M", "\barkieren");
   DrawHotkeyBar();
-  OpenWindow(1, 1, 2, 80, 24, 1, kListText, kListBackground, "Rezepte", "");
+  OpenWindow({.Left = 1, .Top = 2, .Right = 80, .Bottom = 24, .TextColour = kListText, .Background = kListBackground,
+              .TopTitle = "Rezepte"});
   DrawPage();
   for (;;) {
     DrawClock();
@@ -336,7 +337,8 @@ void ShowMarkedRecipes() {
   if (!RecipeFilesExist(files)) return;
   const RecordCopies marked = CopyMarkedRecords(files.IndexFile);
   if (marked.Numbers.empty())
-    ShowMessage(16, 20, "Hinweis", "Keine markierten Rezepte gefunden ! <TASTE>", NoticeWait::kAnyKey);
+    ShowMessage({.Column = 16, .Row = 20, .Title = "Hinweis", .Text = "Keine markierten Rezepte gefunden ! <TASTE>",
+                 .Wait = NoticeWait::kAnyKey});
   else
     ShowRecordCopies(marked);
 }

@@ -185,7 +185,8 @@ void RecipePage::DrawFrame() {
   SetHotkey(5, 'E', "E", "\bditieren");
   DrawHotkeyBar();
   DrawRecordCounter(input_.recordNumber, input_.recordCount);
-  OpenWindow(2, 1, 2, 80, 24, 1, kPageText, kPageBackground, "Titel: " + Title(), "");
+  OpenWindow({.Number = 2, .Left = 1, .Top = 2, .Right = 80, .Bottom = 24, .TextColour = kPageText,
+              .Background = kPageBackground, .TopTitle = "Titel: " + Title()});
   DrawCategories();
   PaintStored(3, 24, "Portion: " + Trim(record_.Portions()) + " " + Trim(record_.PortionKind()));
   WriteAt(65, 24, std::string("Markiert: ") + (marked_ ? "Ja" : "Nein"));
@@ -262,7 +263,7 @@ void RecipePage::AskScaling() {
     SetHotkey(2, key::kEsc, "ESC", "Abbruch");
     SetHotkey(3, key::kEnter, "CR", "Umrechnen");
     DrawHotkeyBar();
-    OpenWindow(2, 28, 11, 52, 15, 1, colour::kWhite, colour::kBlue, " Umrechnen ", "");
+    OpenWindow({.Number = 2, .Left = 28, .Top = 11, .Right = 52, .Bottom = 15, .TopTitle = " Umrechnen "});
     InputForm form;
     form.fields = {byPortions ? FormField{31, 13, "Portionen:", 6, stored} : FormField{31, 13, "Faktor:", 6, ""}};
     form.helpTopic = "REZEPT";
@@ -270,7 +271,8 @@ void RecipePage::AskScaling() {
     form.labels = FormLabels::kWindow;
     form.check = [](const std::vector<FormField>& fields) {
       if (PositiveNumber(fields[0].value)) return true;
-      ShowMessage(22, 19, "Hinweis", "Bitte eine Zahl über 0 eingeben (z.B. 6 oder 1,5)."_cp, NoticeWait::kAnyKey);
+      ShowMessage({.Column = 22, .Row = 19, .Title = "Hinweis",
+                   .Text = "Bitte eine Zahl über 0 eingeben (z.B. 6 oder 1,5)."_cp, .Wait = NoticeWait::kAnyKey});
       return false;
     };
     if (RunInputForm(form)) answer = form.fields[0].value;
@@ -292,7 +294,8 @@ bool RecipePage::HandToEditor() {
   };
   if (!ReadRecord(files.IndexFile, own, stored) || !same(stored.TextBlock(), record_.TextBlock()) ||
       !same(stored.IngredientBlock(), record_.IngredientBlock())) {
-    ShowMessage(13, 20, "Fehler", "Rezept nicht in der Datenbank gefunden !  Drücke <ESC>"_cp, NoticeWait::kEsc);
+    ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler",
+                 .Text = "Rezept nicht in der Datenbank gefunden !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
     return false;
   }
   if (!scaling_.note.empty())

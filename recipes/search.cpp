@@ -48,8 +48,8 @@ bool AskSearchText(SearchField field, std::string& text) {
   SetHotkey(3, key::kEnter, "CR", "Suche starten");
   if (field == SearchField::kCategories) SetHotkey(4, key::kF5, "F5", "Kategorie wählen"_cp);
   DrawHotkeyBar();
-  OpenWindow(2, 5, 18, 76, 22, 1, colour::kWhite, colour::kBlue, " " + std::string(FieldName(field)) + " durchsuchen ",
-             "");
+  OpenWindow({.Number = 2, .Left = 5, .Top = 18, .Right = 76, .Bottom = 22,
+              .TopTitle = " " + std::string(FieldName(field)) + " durchsuchen "});
   KeyCode exitKey = 0;
   do {
     EditLine(text, 8, 20, kInputWidth, "Suche nach: ", text, exitKey, {.convertUmlauts = UmlautConversionOn()});
@@ -76,11 +76,13 @@ void SearchRecipes() {
   ScreenGuard screen;
   SetHotkey(1, key::kEsc, "ESC", "Abbruch");
   DrawHotkeyBar();
-  ShowMessage(15, 4, "Suchen", " Bitte warten. Datenbank wird durchsucht...", NoticeWait::kNone);
+  ShowMessage({.Column = 15, .Row = 4, .Title = "Suchen", .Text = " Bitte warten. Datenbank wird durchsucht...",
+               .Wait = NoticeWait::kNone});
   const RecordCopies found = ScanRecipes(files, field, terms, EscTyped);
   screen.Restore();
   if (found.Numbers.empty())
-    ShowMessage(15, 20, "Suchergebnis", "Keine Übereinstimmungen gefunden !   <TASTE>"_cp, NoticeWait::kAnyKey);
+    ShowMessage({.Column = 15, .Row = 20, .Title = "Suchergebnis",
+                 .Text = "Keine Übereinstimmungen gefunden !   <TASTE>"_cp, .Wait = NoticeWait::kAnyKey});
   else
     ShowRecordCopies(found);
 }

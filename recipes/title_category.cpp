@@ -58,7 +58,7 @@ bool ChangeTitle(const std::string& indexPath, long long recordOffset) {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kEnter, "CR", "Speichern");
   DrawHotkeyBar();
-  OpenWindow(2, 5, 11, 76, 15, 1, colour::kWhite, colour::kBlue, " Titel ändern "_cp, "");
+  OpenWindow({.Number = 2, .Left = 5, .Top = 11, .Right = 76, .Bottom = 15, .TopTitle = " Titel ändern "_cp});
   const int width = static_cast<int>(field::kTitle.width);
   InputForm form;
   form.fields = {{7, 13, "Titel: ", width, Trim(record.Title())}};
@@ -84,7 +84,7 @@ bool ChangeCategories(const std::string& indexPath, long long recordOffset) {
   SetHotkey(3, key::kF8, "F8", "Kategorie-Menü"_cp);
   SetHotkey(4, key::kEnter, "CR", "Speichern");
   DrawHotkeyBar();
-  OpenWindow(2, 22, 7, 58, 19, 1, colour::kWhite, colour::kBlue, " Kategorien ändern "_cp, "");
+  OpenWindow({.Number = 2, .Left = 22, .Top = 7, .Right = 58, .Bottom = 19, .TopTitle = " Kategorien ändern "_cp});
   InputForm form = CategoryForm(texts);
   // F8 puts the category chosen from the table into the field.
   form.onKey = [&form](KeyCode, std::vector<FormField>& fields) {

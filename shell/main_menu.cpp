@@ -410,7 +410,8 @@ void CheckScreenSaver() {
 }
 
 void ShowAbout() {
-  OpenWindow(1, 3, 3, 78, 23, 1, colour::kLightGrey, colour::kBlue, " Über... Tellario "_cp, "<TASTE>");
+  OpenWindow({.Left = 3, .Top = 3, .Right = 78, .Bottom = 23, .TextColour = colour::kLightGrey,
+              .TopTitle = " Über... Tellario "_cp, .BottomTitle = "<TASTE>"});
   WriteCentred(3, 78, 5, std::string("Tellario - Version ") + kVersion, false, false);
   WaitAnyKey();
 }

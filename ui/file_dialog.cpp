@@ -291,8 +291,9 @@ FileDialog::Step FileDialog::BrowseList() {
 
 std::string FileDialog::Run() {
   // The keys stand in the frame, so that the caller's hint on the key line stays readable.
-  OpenWindow(1, kLeft, kTop, kRight, kBottom, 1, kText, kBackground, "Dateiauswahl",
-             " F1 Hilfe  ESC Abbruch  ENTER Öffnen  \x19 Dateiliste "_cp);
+  OpenWindow({.Left = kLeft, .Top = kTop, .Right = kRight, .Bottom = kBottom, .TextColour = kText,
+              .Background = kBackground, .TopTitle = "Dateiauswahl",
+              .BottomTitle = " F1 Hilfe  ESC Abbruch  ENTER Öffnen  \x19 Dateiliste "_cp});
   ReadDirectory();
   historyPos_ = History().size();
   CursorOn();

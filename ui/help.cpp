@@ -63,7 +63,8 @@ void ShowTopicWindow(std::vector<std::string>& lines) {
   AddHotkey(key::kPgDn, "Bild\x19", "SeiteRunter");
   AddHotkey(key::kF9, "F9", "Druck");
   DrawHotkeyBar();
-  OpenWindow(1, 1, 1, 80, 24, 1, kHelpText, kHelpBackground, ">>> Hilfe <<<", "");
+  OpenWindow({.Left = 1, .Top = 1, .Right = 80, .Bottom = 24, .TextColour = kHelpText, .Background = kHelpBackground,
+              .TopTitle = ">>> Hilfe <<<"});
   CursorOff();
   std::size_t top = 0;
   DrawHelpPage(lines, top);
@@ -92,7 +93,8 @@ void ShowHelp(HelpId topic) {
   switch (ReadTopic(Paths().HelpFileName, topic.Text(), kHelpTopicLines, lines)) {
     case TopicStatus::kNoFile:
       Beep(1);
-      ShowMessage(23, 20, "ERROR", "Hilfe-Datei nicht gefunden !", NoticeWait::kNone);
+      ShowMessage({.Column = 23, .Row = 20, .Title = "ERROR", .Text = "Hilfe-Datei nicht gefunden !",
+                   .Wait = NoticeWait::kNone});
       Delay(2000);
       break;
     case TopicStatus::kNotFound: ShowError("Zu diesem Punkt, gibt es keine Hilfe"); break;

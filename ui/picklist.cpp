@@ -85,7 +85,8 @@ void OpenListWindow(PickList& list, std::string_view title, int textColour) {
   for (const std::string& e : list.entries) h = std::max(h, static_cast<int>(ShownPart(e).size()));
   list.h = std::min(h, kShownMax);
   list.x = (78 - list.h) / 2;
-  OpenWindow(1, list.x, 3, list.x + list.h + 2, 23, 1, textColour, list.background, title, "");
+  OpenWindow({.Left = list.x, .Top = 3, .Right = list.x + list.h + 2, .Bottom = 23, .TextColour = textColour,
+              .Background = list.background, .TopTitle = title});
 }
 
 // Runs the key loop; the key that ended it.

@@ -116,7 +116,9 @@ bool WaitPrinterReady() {
     ready = TargetReady(ConfiguredPrinterTarget());
     if (ready) break;
     if (!noticeShown) {
-      ShowMessage(2, 21, "Fehler", "Drucker nicht bereit. Einschalten oder <ESC> drücken für Abbruch"_cp, NoticeWait::kNone);
+      ShowMessage({.Column = 2, .Row = 21, .Title = "Fehler",
+                   .Text = "Drucker nicht bereit. Einschalten oder <ESC> drücken für Abbruch"_cp,
+                   .Wait = NoticeWait::kNone});
       noticeShown = true;
     }
     // A key brings the next check at once.

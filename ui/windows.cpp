@@ -181,11 +181,12 @@ void DrawFrame(int left, int top, int right, int bottom, int style, bool clear, 
   writeTitle(bottomTitle, bottom);
 }
 
-void OpenWindow(int number, int left, int top, int right, int bottom, int frameKind, int textColour,
-                int background, std::string_view topTitle, std::string_view bottomTitle) {
-  topTitle = topTitle.substr(0, 80);
-  bottomTitle = bottomTitle.substr(0, 80);
-  if (number < 1 || number > 25) return;
+void OpenWindow(const WindowOptions& window) {
+  if (window.Number < 1 || window.Number > 25) return;
+  const int left = window.Left, top = window.Top, right = window.Right, bottom = window.Bottom;
+  const int frameKind = window.Frame;
+  int textColour = window.TextColour, background = window.Background;
+  std::string_view topTitle = window.TopTitle.substr(0, 80), bottomTitle = window.BottomTitle.substr(0, 80);
   if (textColour < 0 || textColour > 15) textColour = colour::kWhite;
   if (background < 0 || background > 7) background = colour::kBlack;
   if (textColour == background) {
@@ -248,7 +249,8 @@ void DrawHotkeyBar() {
 
 void ClearHotkeyBar() { Hotkeys().fill({}); }
 
-void ShowMessage(int column, int row, std::string_view title, std::string_view text, NoticeWait wait) {
+void ShowMessage(const MessageOptions& message) {
+  const auto [column, row, title, text, wait] = message;
   const NoticeState saved;
   const bool waits = wait != NoticeWait::kNone;
   if (waits) PushScreen();
@@ -269,11 +271,13 @@ void ShowMessage(int column, int row, std::string_view title, std::string_view t
 }
 
 void ShowError(std::string_view text) {
-  ShowMessage(2, 21, "Fehler !", std::string(text) + " <ESC>", NoticeWait::kEsc);
+  ShowMessage({.Column = 2, .Row = 21, .Title = "Fehler !", .Text = std::string(text) + " <ESC>",
+               .Wait = NoticeWait::kEsc});
 }
 
 void ShowCentredNotice(int row, std::string_view title, std::string_view text) {
-  ShowMessage(std::max(1, 37 - static_cast<int>(text.size()) / 2), row, title, text, NoticeWait::kAnyKey);
+  ShowMessage({.Column = std::max(1, 37 - static_cast<int>(text.size()) / 2), .Row = row, .Title = title, .Text = text,
+               .Wait = NoticeWait::kAnyKey});
 }
 
 bool AskYesNo(int column, int row, std::string_view title, std::string_view question) {
@@ -301,13 +305,15 @@ bool AskYesNo(int column, int row, std::string_view title, std::string_view ques
 
 void ShowFileFailure(std::string_view path, std::string_view reason) {
   // Every store write leaves the files as they were until it is whole (append, then record; work file, then rename).
-  ShowMessage(2, 20, "Fehler: Programmende, die gespeicherten Daten sind unversehrt",
-              "Datei " + HostNameToScreen(path) + ": " + std::string(reason) + " <ESC>", NoticeWait::kEsc);
+  ShowMessage({.Column = 2, .Row = 20, .Title = "Fehler: Programmende, die gespeicherten Daten sind unversehrt",
+               .Text = "Datei " + HostNameToScreen(path) + ": " + std::string(reason) + " <ESC>",
+               .Wait = NoticeWait::kEsc});
 }
 
 void ShowWriteFailure(std::string_view path, std::string_view reason) {
-  ShowMessage(2, 20, "Nicht gespeichert: Platz schaffen, dann erneut speichern",
-              "Datei " + HostNameToScreen(FileNameOf(path)) + ": " + std::string(reason) + " <ESC>", NoticeWait::kEsc);
+  ShowMessage({.Column = 2, .Row = 20, .Title = "Nicht gespeichert: Platz schaffen, dann erneut speichern",
+               .Text = "Datei " + HostNameToScreen(FileNameOf(path)) + ": " + std::string(reason) + " <ESC>",
+               .Wait = NoticeWait::kEsc});
 }
 
 void ShowUnsavedChange(std::string_view path) {

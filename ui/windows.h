@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ui/keyboard.h"
+#include "ui/screen.h"
 
 namespace tellario {
 
@@ -23,9 +24,17 @@ inline constexpr int kDouble = 205, kHalfBlocks = 220, kSquares = 254, kSingle =
 void DrawFrame(int left, int top, int right, int bottom, int style, bool clear, std::string_view topTitle,
                std::string_view bottomTitle);
 
-// frame: 0 none, 1 single, 2 double.
-void OpenWindow(int number, int left, int top, int right, int bottom, int frame, int textColour, int background,
-                std::string_view topTitle, std::string_view bottomTitle);
+// A window cleared in its colours, with its frame and titles (a title too
+// wide for the frame is left out).
+struct WindowOptions {
+  int Number = 1;  // 1-25; any other opens nothing
+  int Left = 1, Top = 1, Right = 80, Bottom = 25;
+  int Frame = 1;  // 0 none, 1 single, 2 double
+  int TextColour = colour::kWhite;
+  int Background = colour::kBlue;
+  std::string_view TopTitle = {}, BottomTitle = {};
+};
+void OpenWindow(const WindowOptions& window);
 
 // HotkeyBar: up to 20 entries, drawn on row 25 and emptied by DrawHotkeyBar.
 inline constexpr int kHotkeyEntries = 20;
@@ -37,7 +46,12 @@ void ClearHotkeyBar();
 
 // What a notice waits for before it goes; kNone leaves it standing while work goes on.
 enum class NoticeWait { kNone, kAnyKey, kEsc };
-void ShowMessage(int column, int row, std::string_view title, std::string_view text, NoticeWait wait);
+struct MessageOptions {
+  int Column = 1, Row = 1;  // the box's top left corner
+  std::string_view Title = {}, Text = {};
+  NoticeWait Wait = NoticeWait::kNone;
+};
+void ShowMessage(const MessageOptions& message);
 void ShowError(std::string_view text);
 // A ShowMessage that waits for any key, centred about column 37 (never left of column 1).
 void ShowCentredNotice(int row, std::string_view title, std::string_view text);

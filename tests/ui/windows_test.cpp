@@ -54,14 +54,15 @@ TEST_F(WindowsTest, FrameTitleCentredOnlyWhenItFits) {
 }
 
 TEST_F(WindowsTest, OpenWindowDropsTitleAtLimitAndIgnoresBadNumbers) {
-  OpenWindow(1, 10, 5, 20, 8, 1, 15, 1, "12345678", "");  // right - left - 2 characters: dropped
+  OpenWindow({.Left = 10, .Top = 5, .Right = 20, .Bottom = 8, .TextColour = 15, .Background = 1,
+              .TopTitle = "12345678"});  // right - left - 2 characters: dropped
   EXPECT_EQ(Row(5, 10, 20), "┌─────────┐");
   EXPECT_EQ(BackgroundAt(12, 6), 1);
-  OpenWindow(1, 30, 5, 40, 8, 1, 15, 1, "1234567", "");
+  OpenWindow({.Left = 30, .Top = 5, .Right = 40, .Bottom = 8, .TextColour = 15, .Background = 1, .TopTitle = "1234567"});
   EXPECT_EQ(Row(5, 30, 40), "┌─1234567─┐");
   const ScreenCopy before = Pattern();
-  OpenWindow(0, 1, 1, 10, 10, 1, 15, 1, "", "");
-  OpenWindow(26, 1, 1, 10, 10, 1, 15, 1, "", "");
+  OpenWindow({.Number = 0, .Left = 1, .Top = 1, .Right = 10, .Bottom = 10, .TextColour = 15, .Background = 1});
+  OpenWindow({.Number = 26, .Left = 1, .Top = 1, .Right = 10, .Bottom = 10, .TextColour = 15, .Background = 1});
   ScreenCopy after;
   SaveScreen(after);
   EXPECT_EQ(before, after);
@@ -83,12 +84,14 @@ TEST_F(WindowsTest, WriteCentredPositionAndColours) {
 
 TEST_F(WindowsTest, OpenWindowLeavesTheDrawingColours) {
   SetColours(15, 0, false);
-  OpenWindow(1, 10, 5, 30, 10, 0, 0, 7, "Titel", "");  // no frame: the window's colours
+  OpenWindow({.Left = 10, .Top = 5, .Right = 30, .Bottom = 10, .Frame = 0, .TextColour = 0, .Background = 7,
+              .TopTitle = "Titel"});  // no frame: the window's colours
   EXPECT_EQ(DrawAttribute(), MakeAttribute(0, 7));
   EXPECT_EQ(Row(5, 17, 21), "Titel");  // 11 + trunc(9 - 2.5)
-  OpenWindow(1, 10, 5, 30, 10, 1, 0, 7, "", "");  // a frame without a title
+  OpenWindow({.Left = 10, .Top = 5, .Right = 30, .Bottom = 10, .TextColour = 0, .Background = 7});  // a frame without a title
   EXPECT_EQ(DrawAttribute(), MakeAttribute(0, 7));
-  OpenWindow(1, 10, 5, 30, 10, 2, 0, 7, "Titel", "");  // the title is written in the pair's colour
+  OpenWindow({.Left = 10, .Top = 5, .Right = 30, .Bottom = 10, .Frame = 2, .TextColour = 0, .Background = 7,
+              .TopTitle = "Titel"});  // the title is written in the pair's colour
   EXPECT_EQ(DrawAttribute(), MakeAttribute(15, 7));
   EXPECT_EQ(Row(5, 17, 23), "═Titel═");
   EXPECT_EQ(TextColourAt(18, 5), 15);
@@ -100,7 +103,7 @@ TEST_F(WindowsTest, MessageWaitsForEscAndRestoresScreenExactly) {
   const ScreenCopy before = Pattern();
   const std::string text(71, 'x');
   Keys({"a", "Enter", "Esc"});
-  ShowMessage(2, 20, "Fehler", text, NoticeWait::kEsc);
+  ShowMessage({.Column = 2, .Row = 20, .Title = "Fehler", .Text = text, .Wait = NoticeWait::kEsc});
   ScreenCopy after;
   SaveScreen(after);
   EXPECT_EQ(before, after);
@@ -129,11 +132,11 @@ TEST_F(WindowsTest, OverlongNoticeIsShortenedInsideTheScreen) {
 
 TEST_F(WindowsTest, MessageWithoutWaitStaysAndKeepsCursor) {
   CursorOff();
-  ShowMessage(5, 5, "Bitte warten", "Sortiere...", NoticeWait::kNone);
+  ShowMessage({.Column = 5, .Row = 5, .Title = "Bitte warten", .Text = "Sortiere...", .Wait = NoticeWait::kNone});
   EXPECT_TRUE(ScreenContains("Sortiere..."));
   EXPECT_FALSE(CursorVisible());
   CursorOn();
-  ShowMessage(5, 10, "T", "x", NoticeWait::kNone);
+  ShowMessage({.Column = 5, .Row = 10, .Title = "T", .Text = "x", .Wait = NoticeWait::kNone});
   EXPECT_TRUE(CursorVisible());
   EXPECT_EQ(console_.Tones(), 0);
 }
