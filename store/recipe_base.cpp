@@ -358,8 +358,22 @@ void AppendLaidOutBlock(std::string& block, const std::vector<IngredientSlot>& s
   }
 }
 
-// Reads one entry into slot, reusing its strings.
-void AssignEntry(std::string_view entry, int column, IngredientSlot& slot) {
+// A damaged block can hold a separator or heading mark inside an entry's
+// part; the writer turns such a byte into a blank, so the reader does the
+// same (and trims again), and the recipe reads back the same after a write.
+void BlankStrayBytes(std::string& part, std::size_t from, TrimSides sides) {
+  static constexpr char kStray[] = {LineEnd, PairSeparator, AmountSeparator, UnitSeparator, HeadingMark};
+  const std::string_view stray(kStray, sizeof kStray);
+  if (part.find_first_of(stray, from) == std::string::npos) return;
+  for (std::size_t i = from; i < part.size(); ++i)
+    if (stray.find(part[i]) != std::string_view::npos) part[i] = ' ';
+  const std::string kept(TrimmedView(std::string_view(part).substr(from), sides));
+  part.replace(from, std::string::npos, kept);
+}
+
+// Reads one entry into slot, reusing its strings; false when nothing is left
+// of it once stray bytes are blanked (the writer leaves such an entry out).
+bool AssignEntry(std::string_view entry, int column, IngredientSlot& slot) {
   slot.Column = column;
   StoredEntry parts;
   if (!entry.empty() && entry[0] == HeadingMark) {
@@ -372,6 +386,11 @@ void AssignEntry(std::string_view entry, int column, IngredientSlot& slot) {
   slot.Amount.assign(parts.Amount);
   slot.Unit.assign(parts.Unit);
   slot.Name.assign(parts.Name);
+  const bool heading = !entry.empty() && entry[0] == HeadingMark;
+  BlankStrayBytes(slot.Amount, 0, TrimSides::kBoth);
+  BlankStrayBytes(slot.Unit, 0, TrimSides::kBoth);
+  BlankStrayBytes(slot.Name, heading ? 1 : 0, heading ? TrimSides::kRight : TrimSides::kBoth);
+  return heading || !(slot.Amount.empty() && slot.Unit.empty() && slot.Name.empty());
 }
 
 IngredientSlot ParseEntry(std::string_view entry, int column) {
@@ -394,7 +413,7 @@ void AssignSlots(std::string_view block, std::vector<IngredientSlot>& slots) {
       if (half.find_first_not_of(' ') == std::string_view::npos || (half[0] != HeadingMark && IsBlankEntry(half)))
         continue;
       if (n == slots.size()) slots.emplace_back();
-      AssignEntry(half, column, slots[n++]);
+      if (AssignEntry(half, column, slots[n])) ++n;
     }
   }
   slots.resize(n);

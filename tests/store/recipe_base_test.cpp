@@ -170,6 +170,29 @@ TEST(RecipeRecord, StructureBytesInsideTextsCannotSplitARecipe) {
   EXPECT_EQ(back.Preparation, (std::vector<std::string>{"R    ühren"_cp, "§ 1"_cp}));
 }
 
+// A damaged block can hold the bytes that structure it inside an entry: the
+// recipe read from it is written and read back the same.
+TEST(RecipeRecord, DamagedEntryReadsBackTheSameAfterAWrite) {
+  TempProgramDir dir;
+  const std::string heading(1, HeadingMark);
+  const std::vector<std::string> lines = {
+      Entry("1", "g", "Salz") + AmountSeparator,
+      Entry("1", "g", AmountSeparator + std::string("Salz") + UnitSeparator + "fein"),
+      "1      " + std::string{AmountSeparator, AmountSeparator} + "g" + UnitSeparator + "Zucker",
+      heading + AmountSeparator + "Teig" + UnitSeparator,
+      Entry("2", "", heading + "Eier") + PairSeparator + Entry("3", "EL", "Milch" + std::string(1, PairSeparator)),
+      Entry("", "", std::string(1, AmountSeparator)),
+  };
+  for (const std::string& line : lines) {
+    Recipe r;
+    r.Title = "Kaputt";
+    r.Ingredients = ParseIngredientBlock(line + LineEnd);
+    Recipe back;
+    ASSERT_TRUE(ReadRecipe(Files(), AppendRecipe(Files(), r), back));
+    EXPECT_EQ(back.Ingredients, r.Ingredients) << ::testing::PrintToString(line);
+  }
+}
+
 TEST(RecipeRecord, HowAnIngredientBlockEnds) {
   using enum IngredientsEnd;
   const std::vector<std::pair<std::string, IngredientsEnd>> cases = {
