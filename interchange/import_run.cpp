@@ -65,7 +65,7 @@ void FitPreparation(std::vector<std::string>& preparation, const std::vector<lon
       fitted.push_back(std::move(line));
       continue;
     }
-    fit.Report(fit.At(lines, i), "Zubereitungszeile umbrochen: " + line.substr(0, 40) + "...");
+    fit.Report(fit.At(lines, i), "Zubereitungszeile umbrochen (länger als 78 Zeichen)"_cp);
     for (std::string& part : WrapLine(line, kPreparationWidth)) fitted.push_back(std::move(part));
   }
   preparation = std::move(fitted);

@@ -234,10 +234,9 @@ void RecipeFiller::Preparation(std::string_view text, long line) {
   }
   recipe_.Preparation.insert(recipe_.Preparation.end(), static_cast<std::size_t>(pendingEmpty_), std::string());
   pendingEmpty_ = 0;
-  std::string converted = ConvertUmlauts(rest, umlauts_);
-  if (converted.size() <= kPreparationWidth) return recipe_.Preparation.push_back(std::move(converted));
-  Problem(line, "Zubereitungszeile umbrochen (länger als 78 Zeichen)"_cp);
-  for (std::string& part : WrapLine(converted, kPreparationWidth)) recipe_.Preparation.push_back(std::move(part));
+  from_.Preparation.resize(recipe_.Preparation.size());  // the empty lines: the recipe's line
+  recipe_.Preparation.push_back(ConvertUmlauts(rest, umlauts_));
+  from_.Preparation.push_back(line);
 }
 
 void RecipeFiller::PreparationHeading(std::string_view text, long line) {

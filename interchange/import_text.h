@@ -125,7 +125,7 @@ class RecipeFiller {
   void Heading(std::string_view text);
   // A heading line in the preparation ("Meringue:"), an empty line before it.
   void PreparationHeading(std::string_view text, long line);
-  // A preparation line, wrapped at word ends when it is wider than a line.
+  // A preparation line (the import run wraps one wider than the record's).
   // Empty lines before the first text and at the end are dropped.
   void Preparation(std::string_view text, long line);
   // Ends the recipe: a name wider than its field goes on, word by word, in

@@ -285,13 +285,17 @@ TEST(MealMasterImport, RecipesOfAnyLengthAreTaken) {
   for (int i = 0; i < 80; ++i) body += "      1 c  Flour " + std::to_string(i) + "\n";
   for (int i = 0; i < 150; ++i) body += "  Line " + std::to_string(i) + "\n";
   body += "  " + std::string(50, 'a') + " " + std::string(50, 'b') + "\n";
-  const Parsed parsed = Parse(Recipe1(body));
+  const std::string text = Recipe1(body);
+  const Parsed parsed = Parse(text);
   const Recipe& r = parsed.First();
   EXPECT_EQ(r.Ingredients.size(), 80u);
   ASSERT_EQ(r.Preparation.size(), 152u);
   EXPECT_EQ(r.Preparation[150], std::string(50, 'a'));
   EXPECT_EQ(r.Preparation[151], std::string(50, 'b'));
+  ASSERT_EQ(parsed.problems.size(), 1u) << "one wrap, one hint";
   EXPECT_TRUE(parsed.Reports("umbrochen"));
+  const auto longLine = text.begin() + static_cast<long>(text.find(std::string(50, 'a')));
+  EXPECT_EQ(parsed.problems[0].Line, std::count(text.begin(), longLine, '\n') + 1);
 }
 
 TEST(MealMasterImport, FramesAndLineEnds) {
