@@ -10,6 +10,7 @@
 #include "base/textutil.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "ui/progress_bar.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -89,7 +90,11 @@ void ReorganiseRecipeBase(ReorganiseMode mode) {
     PurgeIndex(CurrentRecipeFiles());
     return;
   }
-  const ReorganiseResult result = RebuildRecipeBase(CurrentRecipeFiles(), Paths().DataDir, mode);
+  ReorganiseResult result;
+  {
+    ProgressBar bar({.Row = 7, .Title = "Reorganisation", .ShowAfterMs = kProgressAfterMs});
+    result = RebuildRecipeBase(CurrentRecipeFiles(), Paths().DataDir, mode, bar.Reporter());
+  }
   ShowMessage({.Column = 19, .Row = 20, .Title = "Löschen"_cp, .Text = "OK. Alle markierten Rezepte gelöscht."_cp,
                .Wait = NoticeWait::kNone});
   Delay(1500);

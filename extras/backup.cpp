@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "base/config.h"
 #include "base/file_change.h"
@@ -23,6 +24,7 @@
 #include "ui/clock.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
+#include "ui/progress_bar.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -36,17 +38,22 @@ constexpr const char* kArchiver = "arj";
 constexpr std::string_view kWorkArchive = work_file::kBackupArchive;
 constexpr std::string_view kRestoreDirectory = work_file::kRestoreDirectory;
 
+struct ArchivedFile {
+  std::string Name;
+  std::uintmax_t Size;
+};
+
 std::string InData(const std::string& dataDir, std::string_view name) {
   std::string path = dataDir;
   if (!path.empty() && path.back() != '/') path += '/';
   return path + std::string(name);
 }
 
-// Name and size of every file in the archive, from ARJ's verbose listing:
-// a line "NNN) NAME", then one whose third field is the original size.
-std::map<std::string, std::uintmax_t> ArchiveContents(const std::string& archive) {
+// Name and size of every file in the archive in its order, from ARJ's verbose
+// listing: a line "NNN) NAME", then one whose third field is the original size.
+std::vector<ArchivedFile> ArchiveContents(const std::string& archive) {
   std::string listing;
-  std::map<std::string, std::uintmax_t> contents;
+  std::vector<ArchivedFile> contents;
   if (RunTool({kArchiver, "v", archive}, {}, &listing) != 0) return contents;
   std::istringstream lines(listing);
   std::string line, name;
@@ -61,7 +68,7 @@ std::map<std::string, std::uintmax_t> ArchiveContents(const std::string& archive
     std::istringstream fields(line);
     std::string version, system, size;
     if (fields >> version >> system >> size && std::all_of(size.begin(), size.end(), ::isdigit))
-      contents[name] = std::stoull(size);
+      contents.push_back({name, std::stoull(size)});
     name.clear();
   }
   return contents;
@@ -72,10 +79,20 @@ bool HoldsFiles(const std::string& archive, const std::string& dataDir, const st
   for (const std::string& file : files) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(InData(dataDir, file), ec);
-    const auto found = contents.find(file);
-    if (ec || found == contents.end() || found->second != size) return false;
+    const auto found =
+        std::find_if(contents.begin(), contents.end(), [&](const ArchivedFile& f) { return f.Name == file; });
+    if (ec || found == contents.end() || found->Size != size) return false;
   }
   return true;
+}
+
+// Runs ARJ over files of these sizes, in the order it takes them, telling
+// progress how far it is from its output.
+int RunArchiverTool(const std::vector<std::string>& args, const std::vector<std::uintmax_t>& sizes,
+                    const WorkProgress& progress) {
+  if (!progress) return RunTool(args, {}, nullptr);
+  ArjProgressReader reader(sizes, progress);
+  return RunToolStreaming(args, {}, [&](std::string_view piece) { reader.Read(piece); });
 }
 
 // The wait for F10 (true), Esc (false) or F1 (help), the clock going on.
@@ -121,12 +138,17 @@ struct ArchiverTexts {
 };
 
 // Shows the working notice while the work runs, then its outcome.
-void RunArchiver(const ArchiverTexts& texts, const std::function<ArchiveOutcome()>& work) {
+// The bar below it shows the share of the files ARJ has worked through.
+void RunArchiver(const ArchiverTexts& texts, const std::function<ArchiveOutcome(const WorkProgress&)>& work) {
   ScreenGuard notice({.FullScreenArea = true});
   ShowMessage({.Column = texts.workingColumn, .Row = 4, .Title = texts.title, .Text = texts.working,
                .Wait = NoticeWait::kNone});
-  PresentScreen();
-  const ArchiveOutcome outcome = work();
+  ArchiveOutcome outcome;
+  {
+    ProgressBar bar({.Row = 7, .Title = texts.title});
+    bar.Update(0, 1);
+    outcome = work(bar.Reporter());
+  }
   notice.Restore();
   if (outcome == ArchiveOutcome::NoArchiver) {
     ShowError("Das Archivprogramm ARJ ist nicht installiert !");
@@ -153,7 +175,40 @@ std::vector<std::string> DatabaseFileNames(const std::string& dataDir, std::stri
   return names;
 }
 
-ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view database) {
+ArjProgressReader::ArjProgressReader(std::vector<std::uintmax_t> sizes, WorkProgress progress)
+    : sizes_(std::move(sizes)), progress_(std::move(progress)) {
+  for (const std::uintmax_t s : sizes_) total_ += s;
+}
+
+void ArjProgressReader::Read(std::string_view piece) {
+  for (const char c : piece) {
+    if (c != '\b' && c != '\n' && c != '\r') {
+      token_ += c;
+      continue;
+    }
+    Take(token_);
+    token_.clear();
+  }
+}
+
+void ArjProgressReader::Take(std::string_view token) {
+  const auto first = token.find_first_not_of(' ');
+  if (first == std::string_view::npos) return;
+  token.remove_prefix(first);
+  if (token.starts_with("Adding ") || token.starts_with("Extracting ")) {
+    before_ += Current();
+    ++file_;
+    percent_ = 0;
+  } else if (token.size() >= 2 && token.back() == '%' && file_ > 0 &&
+             std::all_of(token.begin(), token.end() - 1, ::isdigit)) {
+    percent_ = std::min(100, std::stoi(std::string(token.substr(0, token.size() - 1))));
+  } else {
+    return;
+  }
+  progress_(std::min(total_, before_ + Current() * static_cast<std::uintmax_t>(percent_) / 100), total_);
+}
+
+ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view database, const WorkProgress& progress) {
   if (!ToolOnPath(kArchiver)) return ArchiveOutcome::NoArchiver;
   const std::vector<std::string> files = DatabaseFileNames(dataDir, database);
   const std::string archive = InData(dataDir, kBackupArchive), work = InData(dataDir, kWorkArchive);
@@ -168,19 +223,26 @@ ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view datab
   // ARJ changes a copy; the archive itself is replaced only by a complete, checked new one.
   if (EntryExists(archive) && !fs::copy_file(archive, work, ec)) return failed();
   std::vector<std::string> args = {kArchiver, "a", "-e", "-y", work};
-  for (const std::string& f : files) args.push_back(InData(dataDir, f));
-  const bool made = RunTool(args, {}, nullptr) == 0 && HoldsFiles(work, dataDir, files);
+  std::vector<std::uintmax_t> sizes;
+  for (const std::string& f : files) {
+    args.push_back(InData(dataDir, f));
+    sizes.push_back(fs::file_size(args.back(), ec));
+  }
+  const bool made = RunArchiverTool(args, sizes, progress) == 0 && HoldsFiles(work, dataDir, files);
   if (!made || ::rename(work.c_str(), archive.c_str()) != 0) return failed();
   return ArchiveOutcome::Done;
 }
 
-ArchiveOutcome RestoreArchive(const std::string& dataDir) {
+ArchiveOutcome RestoreArchive(const std::string& dataDir, const WorkProgress& progress) {
   if (!ToolOnPath(kArchiver)) return ArchiveOutcome::NoArchiver;
   const std::string archive = InData(dataDir, kBackupArchive), work = InData(dataDir, kRestoreDirectory);
   std::error_code ec;
   fs::remove_all(work, ec);
   if (!fs::create_directory(work, ec)) return ArchiveOutcome::Failed;
-  bool done = RunTool({kArchiver, "e", "-y", archive, work + "/"}, {}, nullptr) == 0;
+  std::vector<std::uintmax_t> sizes;
+  if (progress)
+    for (const ArchivedFile& f : ArchiveContents(archive)) sizes.push_back(f.Size);
+  bool done = RunArchiverTool({kArchiver, "e", "-y", archive, work + "/"}, sizes, progress) == 0;
   std::vector<std::string> names;
   for (const HostDirectoryEntry& e : ReadHostDirectory(work)) {
     if (!e.Directory) names.push_back(e.Host);
@@ -211,7 +273,9 @@ void StartBackup() {
   screen.Restore();
   RunArchiver({15, "Backup", "  Backup wird durchgeführt. Bitte warten..."_cp, 14,
                " OK. Backup durchgeführt. Drücken Sie <ESC>."_cp, "Backup konnte nicht durchgeführt werden !"_cp},
-              [] { return BackupDatabase(Paths().DataDir, Paths().CurrentDatabase); });
+              [](const WorkProgress& progress) {
+                return BackupDatabase(Paths().DataDir, Paths().CurrentDatabase, progress);
+              });
 }
 
 void StartRestore() {
@@ -235,7 +299,7 @@ void StartRestore() {
   RunArchiver({12, "Restauration", "  Restauration wird durchgeführt. Bitte warten..."_cp, 11,
                "  OK. Restauration durchgeführt. Drücken Sie <ESC>."_cp,
                "Restauration konnte nicht durchgeführt werden !"_cp},
-              [] { return RestoreArchive(Paths().DataDir); });
+              [](const WorkProgress& progress) { return RestoreArchive(Paths().DataDir, progress); });
 }
 
 }  // namespace tellario

@@ -11,6 +11,7 @@
 #include "ui/input_form.h"
 #include "ui/output_file.h"
 #include "ui/picklist.h"
+#include "ui/progress_bar.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -115,8 +116,12 @@ void RecipeFileWriter(bool markedOnly, ExportFormat format) {
   if (!CanCreateFile(path)) return ShowFileError("Datei konnte nicht angelegt werden");
   ShowWorking(format);
   long uncoded = 0;
-  const long count =
-      WriteExportFile(CurrentRecipeFiles(), markedOnly, format, ExportOptionsOf(Config().ExportOptions), path, &uncoded);
+  long count = 0;
+  {
+    ProgressBar bar({.Row = 7, .Title = "Export", .ShowAfterMs = kProgressAfterMs});
+    count = WriteExportFile(CurrentRecipeFiles(), markedOnly, format, ExportOptionsOf(Config().ExportOptions), path,
+                            &uncoded, [&bar](long, std::size_t passed, std::size_t records) { bar.Update(passed, records); });
+  }
   if (count < 0) return ShowFileError("Export-Datei konnte nicht geschrieben werden");
   if (uncoded == 0)
     return ShowMessage({.Column = 15, .Row = 20, .Title = "Export",

@@ -4,6 +4,7 @@
 
 #include "base/config.h"
 #include "base/fileutil.h"
+#include "base/progress.h"
 #include "interchange/export_format.h"
 #include "interchange/web_export.h"
 #include "store/recipe_reader.h"
@@ -34,7 +35,9 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
   IngredientsEnd ingredientsEnd{};
   long count = 0;
   long units = 0;
+  const std::size_t records = index.size() / kRecordSize;
   for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize) {
+    if (progress && at / kRecordSize % kProgressStep == 0) progress(count, at / kRecordSize, records);
     if (markedOnly && index[at + field::kMarkFlag.offset] != kMarked) continue;
     record.bytes.assign(index, at, kRecordSize);
     (void)reader.Read(record, recipe, ingredientsEnd);  // a damaged block gives what could be read
@@ -43,7 +46,6 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
     else
       units += AppendExportRecipe(recipe, format, options, ingredientsEnd, out);
     ++count;
-    if (progress && count % kExportProgressStep == 0) progress(count);
     if (out.size() >= kWriteChunk) {
       if (!file.Write(out)) return -1;
       out.clear();

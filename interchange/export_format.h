@@ -52,10 +52,9 @@ long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions
 // web page writes its units out by the active unit table. The
 // number of recipes written, or -1 when the file could not be written (it is
 // then left as it was). uncoded, when given, counts the units without a
-// Meal-Master code. progress, when given, is told the number written every
-// kExportProgressStep recipes.
-inline constexpr long kExportProgressStep = 1024;
-using ExportProgress = std::function<void(long written)>;
+// Meal-Master code. progress, when given, is told the number written and
+// the records passed of all every kProgressStep records.
+using ExportProgress = std::function<void(long written, std::size_t passed, std::size_t records)>;
 long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat format, ExportOptions options,
                      std::string_view path, long* uncoded = nullptr, const ExportProgress& progress = {});
 

@@ -21,6 +21,7 @@
 #include "ui/file_dialog.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
+#include "ui/progress_bar.h"
 #include "ui/screen.h"
 #include "ui/text_viewer.h"
 #include "ui/windows.h"
@@ -64,9 +65,11 @@ class RunWindow : public ImportScreen {
     PresentScreen();
     return !(TheConsole().WaitForKey(0) && ReadKeyCode() == key::kEsc);
   }
+  void ShowProgress(std::uint64_t done, std::uint64_t total) override { bar_.Update(done, total); }
 
  private:
   long recipes_ = 0;
+  ProgressBar bar_{{.Row = 18, .Title = "", .ShowAfterMs = kProgressAfterMs}};
 };
 
 void OpenRunWindow(std::string_view inputFile, bool mealMaster) {
@@ -171,12 +174,14 @@ void ImportRun(std::string_view inputFile, ImportParser parser, bool mealMaster)
   DrawHotkeyBar();
   PresentScreen();
   OpenRunWindow(inputFile, mealMaster);
-  RunWindow window;
   const RecipeFiles files = CurrentRecipeFiles();
   ImportFile input;
   input.Path = inputFile;
   input.Parser = parser;
-  RecipeImport(files, ChecksumPath()).ImportOutsideFile(input, UmlautOptionsOf(Config().ImportOptions), window);
+  {
+    RunWindow window;
+    RecipeImport(files, ChecksumPath()).ImportOutsideFile(input, UmlautOptionsOf(Config().ImportOptions), window);
+  }
   if (RecipeCount(files.IndexFile) == 0) DeleteRecipeFiles(files);
   ShowOutcome(input.Counters);
   OfferReport(input);
@@ -201,10 +206,12 @@ void ImportWebPages(const std::string& chosen) {
   DrawHotkeyBar();
   PresentScreen();
   OpenRunWindow(HostNameToScreen(path), false);
-  RunWindow window;
   const RecipeFiles files = CurrentRecipeFiles();
-  ImportFiles(inputs, UmlautOptionsOf(Config().ImportOptions), files, ChecksumPath(), window,
-              [](const ImportFile&) {});
+  {
+    RunWindow window;
+    ImportFiles(inputs, UmlautOptionsOf(Config().ImportOptions), files, ChecksumPath(), window,
+                [](const ImportFile&) {});
+  }
   if (RecipeCount(files.IndexFile) == 0) DeleteRecipeFiles(files);
   const ImportCounters counters = TotalCounters(inputs);
   ShowOutcome(counters);

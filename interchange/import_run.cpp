@@ -131,6 +131,7 @@ class FilePieces {
 
   // False when the file could not be opened or a read failed.
   bool Good() const { return file_ != nullptr && !failed_; }
+  std::uint64_t BytesRead() const { return bytesRead_; }
   // The next piece; false at the end of the file.
   bool Next(std::string& piece) {
     piece.swap(rest_);
@@ -141,6 +142,7 @@ class FilePieces {
       piece.resize(before + kPieceSize);
       const std::size_t n = std::fread(piece.data() + before, 1, kPieceSize, file_);
       piece.resize(before + n);
+      bytesRead_ += n;
       if (n == 0) {
         failed_ = failed_ || std::ferror(file_) != 0;
         return !piece.empty();
@@ -156,6 +158,7 @@ class FilePieces {
  private:
   std::FILE* file_;
   bool failed_ = false;
+  std::uint64_t bytesRead_ = 0;
   std::string rest_;  // read beyond the last cut
 };
 
@@ -225,10 +228,12 @@ bool RecipeImport::ImportOutsideFile(ImportFile& input, UmlautOptions umlauts, I
   // The encoding is recognised from the whole file first, as if it were read whole.
   EncodingRecogniser recogniser;
   std::string piece;
+  std::uint64_t size = 0;
   {
     FilePieces pieces(input.Path);
     while (pieces.Next(piece)) recogniser.Add(piece);
     input.Read = pieces.Good();
+    size = pieces.BytesRead();
   }
   if (!input.Read) return false;
   input.Encoding = recogniser.Result();
@@ -239,6 +244,7 @@ bool RecipeImport::ImportOutsideFile(ImportFile& input, UmlautOptions umlauts, I
   FilePieces pieces(input.Path);
   ImportLines in([&](std::string& out) {
     if (!pieces.Next(piece)) return false;
+    screen.ShowProgress(pieces.BytesRead(), size);
     decoder.Decode(piece, out);
     return true;
   });
@@ -313,6 +319,7 @@ void ImportFiles(std::vector<ImportFile>& inputs, UmlautOptions umlauts, const R
   std::size_t aheadFrom = 0;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     ImportFile& input = inputs[i];
+    screen.ShowProgress(i, inputs.size());
     if (ReadsFileBytes(input.Parser)) {
       // Pages are parsed apart from the database: the next ones are read on all cores, then taken in order.
       if (i >= aheadFrom + ahead.size()) {

@@ -34,6 +34,8 @@ class ImportScreen {
   virtual DuplicateAnswer AskDuplicate() = 0;
   // False when the user stopped the run.
   virtual bool KeepGoing() = 0;
+  // How much of the input has been read: bytes of a file, or files of several.
+  virtual void ShowProgress(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
 };
 
 // The one step that fits a parser's recipe to the record: blanks control

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -113,6 +114,13 @@ void WaitForKeyInNormalMode() {
 }  // namespace
 
 int RunTool(std::vector<std::string> args, std::string_view input, std::string* output) {
+  return RunToolStreaming(std::move(args), input, [output](std::string_view piece) {
+    if (output != nullptr) output->append(piece);
+  });
+}
+
+int RunToolStreaming(std::vector<std::string> args, std::string_view input,
+                     const std::function<void(std::string_view)>& onOutput) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return -1;
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -151,7 +159,7 @@ int RunTool(std::vector<std::string> args, std::string_view input, std::string* 
     const ssize_t n = ::read(out[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
+    onOutput(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
   ::close(out[0]);
   const int status = WaitFor(pid);

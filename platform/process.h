@@ -2,6 +2,7 @@
 // terminal, and programs run through the command interpreter with the
 // terminal handed over to them.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ namespace tellario {
 // otherwise), its stderr is dropped. Returns its exit status, or -1 when it
 // could not run or did not end normally.
 int RunTool(std::vector<std::string> args, std::string_view input, std::string* output);
+// RunTool that hands the tool's stdout to onOutput piece by piece as the tool
+// writes it, for a caller that shows the tool's progress (it blocks on the pipe).
+int RunToolStreaming(std::vector<std::string> args, std::string_view input,
+                     const std::function<void(std::string_view)>& onOutput);
 
 // True when PATH holds an executable file of that name.
 bool ToolOnPath(std::string_view name);

@@ -89,6 +89,7 @@ void ScriptedConsole::Present(const std::uint8_t* cells, int column, int row, bo
   std::memcpy(shown_.data(), cells, shown_.size());
   cursorColumn_ = column;
   cursorRow_ = row;
+  if (onPresent_) onPresent_();
 }
 
 void ScriptedConsole::Advance(long long milliseconds) { clockMs_ += milliseconds; }

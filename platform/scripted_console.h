@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -44,6 +46,8 @@ class ScriptedConsole : public Console {
   const std::uint8_t* Shown() const { return shown_.data(); }
   // The screen as it was shown when the last key was taken.
   const std::uint8_t* ShownAtLastKey() const { return shownAtKey_.data(); }
+  // Called after every Present, for a test that watches a screen that changes while work runs.
+  void OnPresent(std::function<void()> watcher) { onPresent_ = std::move(watcher); }
   int ShownCursorColumn() const { return cursorColumn_; }
   int ShownCursorRow() const { return cursorRow_; }
 
@@ -75,6 +79,7 @@ class ScriptedConsole : public Console {
   std::array<std::uint8_t, kScreenBytes> shownAtKey_{};
   int cursorColumn_ = 1, cursorRow_ = 1;
   int tones_ = 0;
+  std::function<void()> onPresent_;
   long long emptyWaitMs_ = 0;
 };
 

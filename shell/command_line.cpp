@@ -406,7 +406,7 @@ int ExportCommand(const Arguments& a, const std::string& executableDir) {
   Progress progress("Export", marked ? 0 : RecipeCount(files.IndexFile));  // how many are marked is not known
   long uncoded = 0;
   const long written = WriteExportFile(files, marked, choice.Format, ExportOptionsOf(Config().ExportOptions), output,
-                                       &uncoded, [&progress](long done) { progress.Update(done); });
+                                       &uncoded, [&progress](long done, std::size_t, std::size_t) { progress.Update(done); });
   if (written < 0) Fail("Datei kann nicht geschrieben werden: " + output);
   Say(Counted(written, "Rezept", "Rezepte") + " exportiert nach " + output +
       (uncoded > 0 ? ", " + Counted(uncoded, "Maß", "Maße") + " ohne Meal-Master-Kürzel" : ""));

@@ -248,7 +248,8 @@ void ClearMarks(std::string_view indexPath) {
   if (!ReplaceFile(path, index)) FailOn(path);
 }
 
-ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view dataDir, ReorganiseMode mode) {
+ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view dataDir, ReorganiseMode mode,
+                                   const WorkProgress& progress) {
   const std::string dir(dataDir);
   std::string index;
   if (!ReadWholeFile(files.IndexFile, index)) FailOn(files.IndexFile);
@@ -260,6 +261,7 @@ ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view da
     BlockCopier text(files.RecipeTextFile, dir + std::string(kWorkFiles[1]), BlockStartsIn(index, field::kTextOffset));
     AppendWriter newIndex(dir + std::string(kWorkFiles[2]));
     for (long n = 1; n <= count; ++n) {
+      if (progress && n % kProgressStep == 0) progress(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(count));
       RecipeIndexRecord record{index.substr(static_cast<std::size_t>(n - 1) * kRecordSize, kRecordSize)};
       if (!IsKept(record, mode)) {
         ++result.Dropped;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/recipe_base.h"
+#include "base/progress.h"
 
 namespace tellario {
 
@@ -41,8 +42,9 @@ struct ReorganiseResult {
 // new files in place of the old ones in one change (FileChange) only when
 // all are complete. A damaged record keeps its readable part. When no
 // record is left, the files go.
+// progress, when given, is told the records passed.
 [[nodiscard]] ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view dataDir,
-                                                 ReorganiseMode mode);
+                                                 ReorganiseMode mode, const WorkProgress& progress = {});
 // Drops the records flagged "$" from the index alone (after an edit): the
 // index without them replaces the old one in one step, the order of the
 // others kept; their blocks stay unreferenced in .DAT and .ZUT until the

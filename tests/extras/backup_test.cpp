@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/config.h"
 #include "base/fileutil.h"
@@ -210,6 +212,40 @@ TEST_F(BackupTest, DialogsRunOnlyAfterF10AndReportTheOutcome) {
   StartBackup();
   EXPECT_TRUE(RowAtLastKey(21).find("Keine Rezeptdatenbank gefunden !  Drücke <ESC>") != std::string::npos);
   EXPECT_FALSE(console_.KeysLeft());
+}
+
+TEST(ArjProgressReader, SumsTheFilesDoneAndThePercentOfTheCurrentOne) {
+  std::vector<std::uint64_t> seen;
+  ArjProgressReader reader({100, 300}, [&](std::uint64_t done, std::uint64_t total) {
+    EXPECT_EQ(total, 400U);
+    seen.push_back(done);
+  });
+  // ARJ's output, cut anywhere by the pipe: names, then percentages between backspaces.
+  const std::string output =
+      "ARJ32 v 3.10\nCreating archive : x.arj\nAdding    /d/A.IND     \b\b\b\b\b  50%\b\b\b\b\b 100%"
+      "\b\b\b\b\bOK\nAdding    /d/A.DAT   \b\b\b\b\b  10%\b\b\b\b\b 100%\b\b\b\b\bOK\n     2 file(s)\n";
+  for (std::size_t at = 0; at < output.size(); at += 7) reader.Read(std::string_view(output).substr(at, 7));
+  EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 50, 100, 100, 130, 400}));
+}
+
+TEST_F(BackupTest, TheDialogsShowTheShareArjHasDone) {
+  dir_.Write("DATEN/REZEPTE.DAT", std::string(3'000'000, 'x') + "\x12Zubereitung");
+  std::vector<std::string> bars;
+  console_.OnPresent([&] {
+    if (Row(8).find('%') != std::string::npos) bars.push_back(Row(8, 59, 63));
+  });
+  Keys({"F10", "Esc"});
+  StartBackup();
+  Keys({"F10", "Esc"});
+  StartRestore();
+  console_.OnPresent({});
+  EXPECT_TRUE(RowAtLastKey(20).find("OK. Restauration durchgeführt.") != std::string::npos);
+  EXPECT_EQ(bars.front(), "  0 %");
+  EXPECT_EQ(std::count(bars.begin(), bars.end(), "  0 %"), 2) << "one bar for each run";
+  EXPECT_GE(std::count(bars.begin(), bars.end(), "100 %"), 2);
+  EXPECT_EQ(bars.back(), "100 %");
+  EXPECT_GT(std::count_if(bars.begin(), bars.end(), [](const std::string& b) { return b != "  0 %" && b != "100 %"; }),
+            0);
 }
 
 }  // namespace
