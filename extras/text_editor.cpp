@@ -363,7 +363,7 @@ void LoadFile(EditorSession& s, std::string_view proposedName) {
   s.encoding = decoded.Encoding;
   s.lineEnd = LineEndOf(bytes);
   s.loadedPath = path;
-  s.replaced = decoded.Unmapped;
+  s.replaced = decoded.Unmapped + decoded.Invalid;
   if (s.text.Count() == kEditorLines) ShowLineLimit();
   if (broken) ShowEditorNotice("Lange Zeilen wurden nach 80 Zeichen umbrochen !  Drücke <ESC>"_cp);
   if (s.replaced > 0)

@@ -250,6 +250,7 @@ bool RecipeImport::ImportOutsideFile(ImportFile& input, UmlautOptions umlauts, I
   });
   input.Counters = Import(in, input.Parser, umlauts, screen, input.Problems);
   input.Unmapped = decoder.Unmapped();
+  input.Invalid = decoder.Invalid();
   return true;
 }
 
@@ -365,7 +366,7 @@ ImportCounters TotalCounters(const std::vector<ImportFile>& inputs) {
 }
 
 long ReportNotes(const ImportFile& input) {
-  return static_cast<long>(input.Problems.size()) + (input.Unmapped > 0 ? 1 : 0);
+  return static_cast<long>(input.Problems.size()) + (input.Unmapped > 0 ? 1 : 0) + (input.Invalid > 0 ? 1 : 0);
 }
 
 namespace {
@@ -395,6 +396,8 @@ void AddFilePart(std::string& out, const ImportFile& input) {
   AddLine(out, "Zeichensatz  : " + std::string(encoding));
   if (input.Unmapped > 0)
     AddLine(out, "               " + std::to_string(input.Unmapped) + " Zeichen ohne Entsprechung, ersetzt"_cp.str());
+  if (input.Invalid > 0)
+    AddLine(out, "               " + std::to_string(input.Invalid) + " ungültige Bytes, durch ? ersetzt"_cp.str());
   AddCounters(out, input.Counters);
   AddLine(out, "");
   if (input.Problems.empty()) AddLine(out, "Keine Hinweise.");
@@ -405,7 +408,7 @@ void AddFilePart(std::string& out, const ImportFile& input) {
 
 std::string ImportReport(std::string_view inputFile, const DecodedText& decoded, const ImportCounters& counters,
                          const std::vector<ImportProblem>& problems) {
-  ImportFile input{std::string(inputFile), nullptr, true, decoded.Encoding, decoded.Unmapped, counters, problems};
+  ImportFile input{std::string(inputFile), nullptr, true, decoded.Encoding, decoded.Unmapped, decoded.Invalid, counters, problems};
   return ImportReport(std::vector<ImportFile>{std::move(input)});
 }
 

@@ -52,6 +52,7 @@ struct ImportFile {
   bool Read = false;  // false when the file could not be read
   TextEncoding Encoding = TextEncoding::Cp437;
   long Unmapped = 0;
+  long Invalid = 0;  // bytes of broken UTF-8 sequences in a UTF-8 file
   ImportCounters Counters;
   std::vector<ImportProblem> Problems;
 };

@@ -597,7 +597,7 @@ class RecipeMapper {
   // UTF-8 into code page 437; what it lacks is counted.
   std::string Cp(std::string_view utf8) {
     DecodedText decoded = DecodeOutsideText(utf8, TextEncoding::Utf8);
-    unmapped_ += decoded.Unmapped;
+    unmapped_ += decoded.Unmapped + decoded.Invalid;
     return std::move(decoded.Text);
   }
 

@@ -25,23 +25,36 @@ constexpr std::string_view kCp437German = "\x84\x94\x81\x8E\x99\x9A\xE1";
 constexpr std::string_view kLatin1German = "\xE4\xF6\xFC\xC4\xD6\xDC\xDF";
 
 
-enum class Utf8Check { kAsciiOnly, kValid, kBroken };
+// The length of a broken UTF-8 sequence at bytes[pos] (pos advanced past
+// it), 0 for a whole one (pos advanced past it, cp its code point).
+std::size_t BrokenUtf8At(std::string_view bytes, std::size_t& pos, char32_t& cp) {
+  const std::size_t start = pos;
+  cp = DecodeUtf8(bytes, pos);
+  // DecodeUtf8 gives U+FFFD for a broken sequence; a real U+FFFD takes three bytes.
+  const bool broken = (cp == 0xFFFD && pos - start != 3) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
+  return broken ? pos - start : 0;
+}
 
-Utf8Check CheckUtf8(std::string_view bytes) {
-  bool high = false;
+// Whole and broken sequences of non-ASCII bytes.
+struct Utf8Count {
+  long Whole = 0, BrokenBytes = 0;
+};
+
+Utf8Count CountUtf8(std::string_view bytes) {
+  Utf8Count count;
+  char32_t cp = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
     if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
       ++pos;
       continue;
     }
-    high = true;
-    const std::size_t start = pos;
-    const char32_t cp = DecodeUtf8(bytes, pos);
-    // DecodeUtf8 gives U+FFFD for a broken sequence; a real U+FFFD takes three bytes.
-    if (cp == 0xFFFD && pos - start != 3) return Utf8Check::kBroken;
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Utf8Check::kBroken;
+    const std::size_t broken = BrokenUtf8At(bytes, pos, cp);
+    if (broken == 0)
+      ++count.Whole;
+    else
+      count.BrokenBytes += static_cast<long>(broken);
   }
-  return high ? Utf8Check::kValid : Utf8Check::kAsciiOnly;
+  return count;
 }
 
 // Code page 437 bytes by code point, for a binary search.
@@ -109,11 +122,9 @@ void AppendCp437(char32_t cp, std::string& out, long& unmapped) {
 }  // namespace
 
 void EncodingRecogniser::Add(std::string_view bytes) {
-  if (utf8Valid_) {
-    const Utf8Check check = CheckUtf8(bytes);
-    utf8Valid_ = check != Utf8Check::kBroken;
-    high_ = high_ || check == Utf8Check::kValid;
-  }
+  const Utf8Count count = CountUtf8(bytes);
+  utf8Whole_ += count.Whole;
+  utf8Broken_ += count.BrokenBytes;
   if (notWindows1252_) return;
   // Bytes Windows-1252 leaves undefined; in code page 437 they are letters (0x81 is ü).
   constexpr std::string_view kNotWindows1252 = "\x81\x8D\x8F\x90\x9D";
@@ -134,7 +145,9 @@ void EncodingRecogniser::Add(std::string_view bytes) {
 }
 
 TextEncoding EncodingRecogniser::Result() const {
-  if (utf8Valid_ && high_) return TextEncoding::Utf8;
+  // A few broken bytes among many UTF-8 letters are a fault in a UTF-8 file:
+  // reading it all as 8-bit text would garble every letter.
+  if (utf8Whole_ > utf8Broken_) return TextEncoding::Utf8;
   if (notWindows1252_) return TextEncoding::Cp437;
   return latin1_ > cp437_ ? TextEncoding::Latin1 : TextEncoding::Cp437;
 }
@@ -160,7 +173,16 @@ void OutsideTextDecoder::Decode(std::string_view bytes, std::string& out) {
       break;
     case TextEncoding::Utf8: {
       std::size_t pos = first_ && bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-      while (pos < bytes.size()) AppendCp437(DecodeUtf8(bytes, pos), out, unmapped_);
+      char32_t cp = 0;
+      while (pos < bytes.size()) {
+        const std::size_t broken = BrokenUtf8At(bytes, pos, cp);
+        if (broken == 0) {
+          AppendCp437(cp, out, unmapped_);
+        } else {
+          out.push_back('?');
+          invalid_ += static_cast<long>(broken);
+        }
+      }
       break;
     }
     case TextEncoding::Latin1:
@@ -178,6 +200,7 @@ DecodedText DecodeOutsideText(std::string_view bytes, TextEncoding encoding) {
   OutsideTextDecoder decoder(encoding);
   decoder.Decode(bytes, result.Text);
   result.Unmapped = decoder.Unmapped();
+  result.Invalid = decoder.Invalid();
   return result;
 }
 

@@ -13,10 +13,11 @@ struct DecodedText {
   std::string Text;                             // code page 437
   TextEncoding Encoding = TextEncoding::Cp437;  // what the bytes were
   long Unmapped = 0;  // characters code page 437 lacks, written as a close letter or "?"
+  long Invalid = 0;   // bytes of broken UTF-8 sequences in UTF-8 text, each sequence written as "?"
 };
 
-// Which encoding the bytes are in: UTF-8 when they are valid UTF-8 holding
-// non-ASCII bytes; code page 437 when they hold a byte Windows-1252 leaves
+// Which encoding the bytes are in: UTF-8 when they hold more whole UTF-8
+// sequences than bytes of broken ones; code page 437 when they hold a byte Windows-1252 leaves
 // undefined; otherwise code page 437 or Latin-1/Windows-1252, by which of the
 // two spellings of the German letters they hold beside an ASCII letter (code
 // page 437 on a tie).
@@ -34,8 +35,8 @@ class EncodingRecogniser {
   TextEncoding Result() const;
 
  private:
-  bool utf8Valid_ = true, high_ = false, notWindows1252_ = false;
-  long cp437_ = 0, latin1_ = 0;
+  bool notWindows1252_ = false;
+  long utf8Whole_ = 0, utf8Broken_ = 0, cp437_ = 0, latin1_ = 0;
 };
 // Decodes pieces as DecodeOutsideText decodes them as a whole.
 class OutsideTextDecoder {
@@ -44,11 +45,12 @@ class OutsideTextDecoder {
   // Appends the piece in code page 437 to out.
   void Decode(std::string_view piece, std::string& out);
   long Unmapped() const { return unmapped_; }
+  long Invalid() const { return invalid_; }
 
  private:
   TextEncoding encoding_;
   bool first_ = true;  // a byte order mark is dropped from the first piece only
-  long unmapped_ = 0;
+  long unmapped_ = 0, invalid_ = 0;
 };
 // The bytes in code page 437 (a UTF-8 byte order mark is dropped).
 DecodedText DecodeOutsideText(std::string_view bytes);

@@ -172,8 +172,8 @@ TEST_F(ExchangeDialogs, MealMasterSpellingIsABoxOfTheMealMasterExportAndIsRememb
 
 TEST_F(ExchangeDialogs, OutsideEncodingsAreConvertedAndReported) {
   const std::string recipe = "ZZZZZ\r\nTitel: Käsespätzle\r\nZUTATEN ---------\r\n      1    Zwiebel – groß\r\n"
-                             "ZUBEREITUNG -----------\r\nIn Butter bräunen.\r\nZZZZZ\r\n";
-  dir_.Write("UTF8.TL", recipe);
+                             "ZUBEREITUNG -----------\r\nIn Butter bräunen \xFF.\r\nZZZZZ\r\n";
+  dir_.Write("UTF8.TL", recipe);  // UTF-8 but for one byte
   ImportFile("UTF8.TL");
   Keys({"J", "Esc", "N"});  // show the report, leave it, keep the file
   ImportMenu();
@@ -181,10 +181,11 @@ TEST_F(ExchangeDialogs, OutsideEncodingsAreConvertedAndReported) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].Title, "Käsespätzle"_cp);
   EXPECT_EQ(r[0].Ingredients[0].Name, "Zwiebel - groß"_cp);
-  EXPECT_EQ(r[0].Preparation, (std::vector<std::string>{"In Butter bräunen."_cp}));
+  EXPECT_EQ(r[0].Preparation, (std::vector<std::string>{"In Butter bräunen ?."_cp}));
   const std::string report = dir_.Read("AUSGABE/IMPORT.TXT");
   EXPECT_NE(report.find("Zeichensatz  : UTF-8"), std::string::npos) << report;
   EXPECT_NE(report.find("1 Zeichen ohne Entsprechung"), std::string::npos) << report;
+  EXPECT_NE(report.find("1 ungültige Bytes, durch ? ersetzt"_cp), std::string::npos) << report;
 
   DeleteRecipeFiles(CurrentRecipeFiles());
   std::string latin1 = "ZZZZZ\r\nTitel: K\xE4sesp\xE4tzle\r\nZUTATEN ---------\r\nZUBEREITUNG -----------\r\nZZZZZ\r\n";

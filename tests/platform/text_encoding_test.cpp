@@ -37,10 +37,23 @@ TEST(TextEncoding, RecognisesAndConverts) {
   };
   for (const DecodeCase& c : cases) {
     EXPECT_EQ(RecogniseEncoding(c.bytes), c.encoding) << c.what;
+    EXPECT_EQ(DecodeOutsideText(c.bytes).Invalid, 0) << c.what;
     const DecodedText d = DecodeOutsideText(c.bytes);
     EXPECT_EQ(d.Text, c.text) << c.what;
     EXPECT_EQ(d.Unmapped, c.unmapped) << c.what;
   }
+}
+
+// A few broken bytes in UTF-8 text: the text stays UTF-8 and the bytes are counted.
+TEST(TextEncoding, AFewBrokenBytesInUtf8AreCounted) {
+  const std::string bytes = "Käse, Müsli, Öl, Äpfel, Süßes; M\xFC" "sli \xE2\x82 Ende \xC3";
+  EXPECT_EQ(RecogniseEncoding(bytes), TextEncoding::Utf8);
+  const DecodedText d = DecodeOutsideText(bytes);
+  EXPECT_EQ(d.Text, "Käse, Müsli, Öl, Äpfel, Süßes; M?sli ? Ende ?"_cp);
+  EXPECT_EQ(d.Invalid, 4);
+  EXPECT_EQ(d.Unmapped, 0);
+  // As many broken bytes as UTF-8 letters: 8-bit text.
+  EXPECT_EQ(RecogniseEncoding("Käse und M\xFC" "sli"), TextEncoding::Latin1);
 }
 
 // A file read in small pieces, each cut where PieceCut allows, is recognised
@@ -52,6 +65,7 @@ TEST(TextEncoding, PiecesGiveWhatTheWholeGives) {
       "K\xE4se, Stra\xDF" "e, \xC4pfel; M\xFC" "sli und \xF6l",
       "\xDA\xC4\xC4 Zutaten \xC4\xC4\xBF\r\n\xC4\xC4\xC4\xC4 \x94l K\x84se",
       "Käse ist gut, aber dann: M\xFC" "sli",  // valid UTF-8 first, broken later
+      "Käse, Öl und Äpfel, dann M\xFC" "sli",    // UTF-8 with one broken byte
       "Apfel und Birne\r\nF\x81r K\xE4se",
   };
   for (const std::string& bytes : cases) {
@@ -74,6 +88,7 @@ TEST(TextEncoding, PiecesGiveWhatTheWholeGives) {
       const DecodedText whole = DecodeOutsideText(bytes);
       EXPECT_EQ(text, whole.Text) << bytes << " in pieces of " << size;
       EXPECT_EQ(decoder.Unmapped(), whole.Unmapped) << bytes;
+      EXPECT_EQ(decoder.Invalid(), whole.Invalid) << bytes;
     }
   }
 }
