@@ -1,10 +1,12 @@
 // The Meal-Master and Compu-Chef parsers on arbitrary text: every recipe
-// they deliver fits the record and holds no byte the store uses as a separator.
+// they deliver, once through the import run's fitting step, fits the record
+// and holds no byte the store uses as a separator.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "interchange/compu_chef_import.h"
+#include "interchange/import_run.h"
 #include "interchange/import_text.h"
 #include "interchange/meal_master_import.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -13,7 +15,8 @@ using namespace tellario;
 
 namespace {
 
-bool Fits(const ImportedRecipe& imported, long lines) {
+bool Fits(ImportedRecipe& imported, long lines, std::vector<ImportProblem>& problems) {
+  FitToRecord(imported, problems);
   return imported.Line >= 1 && imported.Line <= lines && fuzz::FitsRecord(imported.Value);
 }
 
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (ImportParser parser : {MealMasterImporter, CompuChefImporter}) {
     std::vector<ImportProblem> problems;
     ImportLines parsed(text);
-    parser(parsed, umlauts, [&](ImportedRecipe&& r) { return Fits(r, lines) || (std::abort(), false); }, problems);
+    parser(parsed, umlauts, [&](ImportedRecipe&& r) { return Fits(r, lines, problems) || (std::abort(), false); }, problems);
     for (const ImportProblem& p : problems)
       if (p.Line < 1 || p.Line > lines) std::abort();
   }
