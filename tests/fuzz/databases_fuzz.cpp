@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : lines) {
     const std::string name = DatabaseNameOf(line);
     const std::string information = DatabaseInformationOf(line);
-    IsValidDatabaseName(name);
+    (void)IsValidDatabaseName(name);  // run for its crashes only
     DatabaseListLine(information, name);
   }
   DatabaseChoiceList(lines);
   DatabaseActionList(lines);
-  WriteDatabaseList(dir, lines);
+  if (!WriteDatabaseList(dir, lines)) std::abort();
   if (ReadDatabaseList(dir) != lines) std::abort();
   return 0;
 }

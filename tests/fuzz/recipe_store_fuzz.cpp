@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.CategoryNames();
     ReadRecipeLines(files, record);
     Recipe recipe;
-    ReadRecipe(files, record, recipe);
+    (void)ReadRecipe(files, record, recipe);  // damaged input: what can be read
     const std::string once = BuildIngredientBlock(recipe.Ingredients);
     if (BuildIngredientBlock(ParseIngredientBlock(once)) != once) std::abort();
     std::string block;
-    ReadBlock(files.RecipeTextFile, record.TextBlock(), block);
-    ReadBlock(files.IngredientFile, record.IngredientBlock(), block);
+    (void)ReadBlock(files.RecipeTextFile, record.TextBlock(), block);  // the same
+    (void)ReadBlock(files.IngredientFile, record.IngredientBlock(), block);
     SplitBlockLines(block);
   }
   return 0;
