@@ -56,7 +56,7 @@ bool EditName(std::string& name) {
   do {
     std::string typed;
     EditLine(typed, 27, 14, static_cast<int>(kCategoryRecordBytes), "Kategoriename: ", name, exitKey,
-             {.convertUmlauts = UmlautConversionOn()});
+             {.ConvertUmlauts = UmlautConversionOn()});
     name = CapitaliseFirst(typed);
     if (exitKey == key::kF1) ShowHelp("KATBEARB");
   } while (exitKey != key::kEnter && exitKey != key::kEsc);

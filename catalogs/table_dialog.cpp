@@ -8,7 +8,7 @@ namespace tellario {
 std::string PickFromTableList(HelpId helpTopic, std::string_view title, std::string_view listFile,
                               int background, TableListPosition& position) {
   const std::string answer = ShowPickList(
-      helpTopic, title, listFile, {.background = background, .startTop = position.top, .startRow = position.row});
+      helpTopic, title, listFile, {.Background = background, .StartTop = position.Top, .StartRow = position.Row});
   position = {PickListTop(), PickListRow()};
   return answer;
 }

@@ -53,13 +53,13 @@ Choice ChooseLine(HelpId helpTopic, std::string_view title, int background, Tabl
 bool EditForm(UnitEntry& unit) {
   constexpr int row = 20;
   InputForm form;
-  form.fields = {{8, row, "Maß:"_cp, 2, unit.Abbreviation, FieldKind::kText, false, int{kUnitAbbreviationWidth}},
+  form.Fields = {{8, row, "Maß:"_cp, 2, unit.Abbreviation, FieldKind::kText, false, int{kUnitAbbreviationWidth}},
                  {18, row, "Info:", 50, unit.Description, FieldKind::kText, false, int{kUnitDescriptionWidth}}};
-  form.helpTopic = "MASBEARB";
-  form.convertUmlauts = UmlautConversionOn();
+  form.HelpTopic = "MASBEARB";
+  form.ConvertUmlauts = UmlautConversionOn();
   if (!RunInputForm(form)) return false;
-  unit.Abbreviation = form.fields[0].value;
-  unit.Description = form.fields[1].value;
+  unit.Abbreviation = form.Fields[0].Value;
+  unit.Description = form.Fields[1].Value;
   return true;
 }
 

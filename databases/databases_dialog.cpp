@@ -56,11 +56,11 @@ std::string FormProblem(const FormValues& v, FormKind kind) {
 bool EditDatabaseForm(FormValues& values, FormKind kind) {
   // A damaged list may hold longer texts than the fields take.
   InputForm form;
-  form.fields = {{16, 12, "Dateiname:", 8, CutTo(values.Name, 8), FieldKind::kText, true},
+  form.Fields = {{16, 12, "Dateiname:", 8, CutTo(values.Name, 8), FieldKind::kText, true},
                  {14, 14, "Information:", 40, CutTo(values.Information, 40)}};
-  form.helpTopic = "NNNNNN";
-  form.check = [kind](const std::vector<FormField>& f) {
-    const std::string problem = FormProblem({f[0].value, f[1].value}, kind);
+  form.HelpTopic = "NNNNNN";
+  form.Check = [kind](const std::vector<FormField>& f) {
+    const std::string problem = FormProblem({f[0].Value, f[1].Value}, kind);
     if (!problem.empty()) ShowFailure(problem);
     return problem.empty();
   };
@@ -68,7 +68,7 @@ bool EditDatabaseForm(FormValues& values, FormKind kind) {
   OpenWindow({.Number = 2, .Left = 12, .Top = 9, .Right = 68, .Bottom = 17, .Frame = 2,
               .TopTitle = " Neue Rezept-Datenbank anlegen "});
   const bool accepted = RunInputForm(form);
-  if (accepted) values = {form.fields[0].value, form.fields[1].value};
+  if (accepted) values = {form.Fields[0].Value, form.Fields[1].Value};
   return accepted;
 }
 
@@ -210,7 +210,7 @@ void ManageDatabases() {
       return;
     }
     const std::string result =
-        ShowPickList("DBWECHSELNAUSW", "Datenbank wechseln", kChoiceFile, {.exitKeys = exitKeys});
+        ShowPickList("DBWECHSELNAUSW", "Datenbank wechseln", kChoiceFile, {.ExitKeys = exitKeys});
     DeleteFile(kChoiceFile);
     if (result.size() == 2 && result[0] == '&') {
       const auto action = static_cast<KeyCode>(static_cast<unsigned char>(result[1]));

@@ -16,10 +16,10 @@ enum Field { kEditor, kPort, kPageFeed, kUmlauts, kMealMaster, kScreenSaver, kNo
 
 InputForm SettingsForm(const ProgramConfig& c) {
   InputForm form;
-  form.helpTopic = "SYSCFG";
+  form.HelpTopic = "SYSCFG";
   // Only the port is capitalised: the editor is a command line, and command
   // and file names keep their case on this system.
-  form.fields = {{8, 8, "Externer-Editor", 51, c.ExternalEditor},
+  form.Fields = {{8, 8, "Externer-Editor", 51, c.ExternalEditor},
                  {12, 10, "Druckerport", 4, c.PrinterPort, FieldKind::kText, true},
                  {9, 12, "Seitenvorschub", 40, c.PageFeed},
                  {8, 14, "Umlautkonverter [ ]", 0, c.UmlautConverter, FieldKind::kCheckBox},
@@ -27,8 +27,8 @@ InputForm SettingsForm(const ProgramConfig& c) {
                  {6, 16, "Bildschirmschoner", 3, std::to_string(c.ScreenSaverMinutes)},
                  {40, 16, "Keine Programmendefrage [ ]", 0, c.NoExitQuestion, FieldKind::kCheckBox},
                  {40, 18, "Tip's bei Programmstart [ ]", 0, c.TipsAtStart, FieldKind::kCheckBox}};
-  form.check = [](const std::vector<FormField>& fields) {
-    if (IsPrinterPort(fields[kPort].value)) return true;
+  form.Check = [](const std::vector<FormField>& fields) {
+    if (IsPrinterPort(fields[kPort].Value)) return true;
     ShowMessage({.Column = 17, .Row = 20, .Title = "Fehler", .Text = "Druckerport nicht vorhanden ! Drück <ESC>"_cp,
                  .Wait = NoticeWait::kEsc});
     return false;
@@ -39,13 +39,13 @@ InputForm SettingsForm(const ProgramConfig& c) {
 std::string CheckBoxValue(const FormField& f) { return IsChecked(f) ? "X" : " "; }
 
 void StoreSettings(const std::vector<FormField>& fields, ProgramConfig& c) {
-  c.ExternalEditor = CutTo(fields[kEditor].value, 80);
-  c.PrinterPort = CutTo(fields[kPort].value, 10);
-  c.PageFeed = CutTo(fields[kPageFeed].value, 40);
+  c.ExternalEditor = CutTo(fields[kEditor].Value, 80);
+  c.PrinterPort = CutTo(fields[kPort].Value, 10);
+  c.PageFeed = CutTo(fields[kPageFeed].Value, 40);
   c.UmlautConverter = CheckBoxValue(fields[kUmlauts]);
   c.MealMasterUnits = CheckBoxValue(fields[kMealMaster]);
   long long minutes = 0;
-  c.ScreenSaverMinutes = ParseInt(fields[kScreenSaver].value, minutes) ? static_cast<int>(minutes) : 0;
+  c.ScreenSaverMinutes = ParseInt(fields[kScreenSaver].Value, minutes) ? static_cast<int>(minutes) : 0;
   c.NoExitQuestion = CheckBoxValue(fields[kNoExitQuestion]);
   c.TipsAtStart = CheckBoxValue(fields[kTips]);
 }
@@ -63,7 +63,7 @@ void ShowSettings() {
   const bool accepted = RunInputForm(form);
   beforeForm.Restore();
   if (!accepted) return;
-  StoreSettings(form.fields, Config());
+  StoreSettings(form.Fields, Config());
   SetActiveUnitTable();
   SaveConfig();
 }

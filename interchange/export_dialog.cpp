@@ -76,19 +76,19 @@ ExportOptions ExportOptionsOf(const std::array<std::string, 10>& optionStrings) 
 bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic,
                           std::array<std::string, 10>& optionStrings, int spellingRow) {
   InputForm form;
-  form.fields = {{25, firstRow, "Konverter von ae -> ä etc. [ ]"_cp, 0, optionStrings[0], FieldKind::kCheckBox},
+  form.Fields = {{25, firstRow, "Konverter von ae -> ä etc. [ ]"_cp, 0, optionStrings[0], FieldKind::kCheckBox},
                  {25, secondRow, "Konverter von ä -> ae etc. [ ]"_cp, 0, optionStrings[1], FieldKind::kCheckBox}};
   if (spellingRow)
-    form.fields.push_back({25, spellingRow, "Meal-Master-Schreibweise   [ ]", 0, optionStrings[2], FieldKind::kCheckBox});
-  form.helpTopic = helpTopic;
-  form.check = [](const std::vector<FormField>& fields) {
+    form.Fields.push_back({25, spellingRow, "Meal-Master-Schreibweise   [ ]", 0, optionStrings[2], FieldKind::kCheckBox});
+  form.HelpTopic = helpTopic;
+  form.Check = [](const std::vector<FormField>& fields) {
     if (!IsChecked(fields[0]) || !IsChecked(fields[1])) return true;
     ShowMessage({.Column = 11, .Row = 21, .Title = "Fehler",
                  .Text = "Bitte nur eine Umlautkonvertierung wählen ! <TASTE>"_cp, .Wait = NoticeWait::kEsc});
     return false;
   };
   if (!RunInputForm(form)) return false;
-  for (std::size_t i = 0; i < form.fields.size(); ++i) optionStrings[i] = IsChecked(form.fields[i]) ? "X" : " ";
+  for (std::size_t i = 0; i < form.Fields.size(); ++i) optionStrings[i] = IsChecked(form.Fields[i]) ? "X" : " ";
   SaveConfig();
   return true;
 }

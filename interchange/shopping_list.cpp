@@ -155,20 +155,20 @@ bool AskShoppingListOptions(ShoppingListOptions& options) {
   DrawHotkeyBar();
   OpenWindow({.Number = 2, .Left = 20, .Top = 9, .Right = 60, .Bottom = 15, .TopTitle = " Einkaufsliste "});
   InputForm form;
-  form.fields = {{23, 11, "Portionen je Rezept:", 4, Trim(config.ExportOptions[kShoppingPortionsSlot])},
+  form.Fields = {{23, 11, "Portionen je Rezept:", 4, Trim(config.ExportOptions[kShoppingPortionsSlot])},
                  {23, 13, "Gleiche Zutaten zusammenfassen [ ]", 0,
                   config.ExportOptions[kShoppingCombineSlot] == "X" ? "X" : " ", FieldKind::kCheckBox}};
-  form.helpTopic = "EKLISTEMNU";
-  form.check = [](const std::vector<FormField>& fields) {
-    if (fields[0].value.empty() || PositiveNumber(fields[0].value)) return true;
+  form.HelpTopic = "EKLISTEMNU";
+  form.Check = [](const std::vector<FormField>& fields) {
+    if (fields[0].Value.empty() || PositiveNumber(fields[0].Value)) return true;
     ShowMessage({.Column = 17, .Row = 18, .Title = "Hinweis",
                  .Text = "Portionen: eine Zahl über 0, oder leer für die gespeicherten."_cp,
                  .Wait = NoticeWait::kAnyKey});
     return false;
   };
   if (!RunInputForm(form)) return false;
-  options.Portions = form.fields[0].value;
-  options.Combine = IsChecked(form.fields[1]);
+  options.Portions = form.Fields[0].Value;
+  options.Combine = IsChecked(form.Fields[1]);
   config.ExportOptions[kShoppingPortionsSlot] = options.Portions;
   config.ExportOptions[kShoppingCombineSlot] = options.Combine ? "X" : " ";
   SaveConfig();

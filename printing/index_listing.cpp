@@ -98,7 +98,7 @@ std::string TargetFieldText(const std::string& path) {
 // The field's text for a host path, and the host path of the field's text:
 // names on the disk are UTF-8, the field holds code page 437.
 std::string TargetField(const std::string& path) { return HostNameToScreen(TargetFieldText(path)); }
-std::string TargetPath(const FormField& field) { return HostPath(ScreenNameToHost(field.value)); }
+std::string TargetPath(const FormField& field) { return HostPath(ScreenNameToHost(field.Value)); }
 
 std::string DefaultTarget(IndexKind kind) {
   return TargetField(Paths().ProgramDir + "/" + Paths().OutputDir + "INDEX" + KindSuffix(kind));
@@ -128,33 +128,33 @@ int ChooseKind() {
 InputForm IndexForm(IndexKind kind) {
   const ProgramConfig& config = Config();
   InputForm form;
-  form.helpTopic = "INDEX";
-  form.fields = {{7, 6, "Nur markierte Rezepte: [ ]", 0, " ", FieldKind::kCheckBox},
+  form.HelpTopic = "INDEX";
+  form.Fields = {{7, 6, "Nur markierte Rezepte: [ ]", 0, " ", FieldKind::kCheckBox},
                  {7, 8, "Ausgabe in Datei: [ ]", 0, "X", FieldKind::kCheckBox},
                  {7, 10, "Zieldatei:", static_cast<int>(kTargetWidth), DefaultTarget(kind)}};
   for (int i = 0; i < 3; ++i)
-    form.fields.push_back({6, 13 + i, "", static_cast<int>(kFrameLineWidth), config.IndexHeaderLines[i]});
+    form.Fields.push_back({6, 13 + i, "", static_cast<int>(kFrameLineWidth), config.IndexHeaderLines[i]});
   for (int i = 0; i < 3; ++i)
-    form.fields.push_back({6, 18 + i, "", static_cast<int>(kFrameLineWidth), config.IndexFooterLines[i]});
+    form.Fields.push_back({6, 18 + i, "", static_cast<int>(kFrameLineWidth), config.IndexFooterLines[i]});
   const auto allEmpty = [](const IndexFrameLines& lines) {
     return std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); });
   };
-  if (allEmpty(config.IndexHeaderLines)) form.fields[4].value = KindTitle(kind) + std::string(" vom ") + TodayText();
+  if (allEmpty(config.IndexHeaderLines)) form.Fields[4].Value = KindTitle(kind) + std::string(" vom ") + TodayText();
   if (allEmpty(config.IndexFooterLines))
-    form.fields[7].value = "Anzahl der Rezepte: " + std::to_string(RecipeCount(Paths().IndexFile));
-  form.extraKeys = std::string(1, static_cast<char>(key::kF4));
-  form.onKey = [kind](KeyCode, std::vector<FormField>& fields) {
+    form.Fields[7].Value = "Anzahl der Rezepte: " + std::to_string(RecipeCount(Paths().IndexFile));
+  form.ExtraKeys = std::string(1, static_cast<char>(key::kF4));
+  form.OnKey = [kind](KeyCode, std::vector<FormField>& fields) {
     SetHotkey(1, key::kEsc, "ESC", "Abbruch");
     SetHotkey(2, 0, "", "Bitte Index-Dateiname wählen..."_cp);
     DrawHotkeyBar();
     std::string chosen = ChooseFile(Paths().ProgramDir + "/" + Paths().OutputDir, std::string("INDEX") + KindSuffix(kind));
     if (chosen.ends_with('.')) chosen.pop_back();
-    fields[2].value = TargetField(chosen);
+    fields[2].Value = TargetField(chosen);
     DrawFormHotkeys();
   };
-  form.check = [](const std::vector<FormField>& fields) {
+  form.Check = [](const std::vector<FormField>& fields) {
     if (!IsChecked(fields[1])) return true;
-    if (fields[2].value.empty()) {
+    if (fields[2].Value.empty()) {
       ShowCentredNotice(20, "Hinweis", "Bitte eine Zieldatei angeben !  <TASTE>");
       return false;
     }
@@ -250,12 +250,12 @@ void ShowIndexDialog() {
   if (!start) return;
   ProgramConfig& config = Config();
   for (std::size_t i = 0; i < 3; ++i) {
-    config.IndexHeaderLines[i] = CutTo(form.fields[3 + i].value, kFrameLineWidth);
-    config.IndexFooterLines[i] = CutTo(form.fields[6 + i].value, kFrameLineWidth);
+    config.IndexHeaderLines[i] = CutTo(form.Fields[3 + i].Value, kFrameLineWidth);
+    config.IndexFooterLines[i] = CutTo(form.Fields[6 + i].Value, kFrameLineWidth);
   }
   SaveConfig();
-  const std::string target = IsChecked(form.fields[1]) ? TargetPath(form.fields[2]) : std::string(kScreenOnlyFile);
-  BuildIndexListing(target, kind, form.fields[0].value);
+  const std::string target = IsChecked(form.Fields[1]) ? TargetPath(form.Fields[2]) : std::string(kScreenOnlyFile);
+  BuildIndexListing(target, kind, form.Fields[0].Value);
 }
 
 }  // namespace tellario

@@ -200,7 +200,7 @@ RecipeEditor::Step RecipeEditor::EditField() {
   std::string edited;
   KeyCode k = 0;
   EditLine(edited, p.column - 1, p.row, p.width, "", CutTo(text, static_cast<std::size_t>(p.width)), k,
-           {.convertUmlauts = umlauts_});
+           {.ConvertUmlauts = umlauts_});
   text = EditedField(old, edited, static_cast<std::size_t>(p.width), pos_.Area == 1 || IsNameField(field));
   if (k == key::kF8) PickInto(field, text);
   PaintFieldText(field);

@@ -25,10 +25,10 @@ namespace tellario {
 
 void MoveToFound(ListModel& p, long long n) {
   // Records stepped over going down with wrap; 0 when the cursor record itself is the match.
-  const long long stepped = ((n - CursorRecord(p)) % p.count + p.count) % p.count;
-  const long long row = std::min<long long>(kListRows - 1, p.row + stepped);
-  p.top = std::clamp(n - 1 - row, 0LL, p.LastTop());
-  p.row = static_cast<int>(n - 1 - p.top);
+  const long long stepped = ((n - CursorRecord(p)) % p.Count + p.Count) % p.Count;
+  const long long row = std::min<long long>(kListRows - 1, p.Row + stepped);
+  p.Top = std::clamp(n - 1 - row, 0LL, p.LastTop());
+  p.Row = static_cast<int>(n - 1 - p.Top);
 }
 
 std::string ListRowText(char markFlag, std::string_view title) {
@@ -55,7 +55,7 @@ class RecipeList {
  public:
   RecipeList(std::string indexPath, long long count, std::vector<long>* databaseNumbers)
       : path_(std::move(indexPath)), numbers_(databaseNumbers) {
-    pos_.count = count;
+    pos_.Count = count;
   }
   void Run();
 
@@ -103,17 +103,17 @@ void RecipeList::DrawRow(int row, bool cursor) {
 
 void RecipeList::DrawPage() {
   for (int r = 0; r < kListRows; ++r) {
-    const long long n = pos_.top + r + 1;
-    rows_[static_cast<std::size_t>(r)] = n <= pos_.count ? RowText(n) : std::string();
-    DrawRow(r, r == pos_.row);
+    const long long n = pos_.Top + r + 1;
+    rows_[static_cast<std::size_t>(r)] = n <= pos_.Count ? RowText(n) : std::string();
+    DrawRow(r, r == pos_.Row);
   }
-  DrawCursor(pos_.row);
+  DrawCursor(pos_.Row);
 }
 
 void RecipeList::DrawCursor(int oldRow) {
-  if (oldRow != pos_.row) DrawRow(oldRow, false);
-  DrawRow(pos_.row, true);
-  DrawRecordCounter(CursorRecord(pos_), pos_.count);
+  if (oldRow != pos_.Row) DrawRow(oldRow, false);
+  DrawRow(pos_.Row, true);
+  DrawRecordCounter(CursorRecord(pos_), pos_.Count);
 }
 
 void RecipeList::ToggleMark() {
@@ -126,10 +126,10 @@ void RecipeList::SetMark(long long n, bool marked) {
   const char flag = marked ? kMarked : kNotMarked;
   if (!SetMarkFlag(path_, static_cast<long>(n), flag)) return ShowUnsavedChange(path_);
   CarryToDatabase(n);
-  if (n > pos_.top && n <= pos_.top + kListRows) {
-    const int row = static_cast<int>(n - pos_.top - 1);
+  if (n > pos_.Top && n <= pos_.Top + kListRows) {
+    const int row = static_cast<int>(n - pos_.Top - 1);
     rows_[static_cast<std::size_t>(row)] = RowText(n);
-    DrawRow(row, row == pos_.row);
+    DrawRow(row, row == pos_.Row);
   }
 }
 
@@ -170,7 +170,7 @@ bool RecipeList::AfterEditorSaved(long countBefore, bool marked) {
   const long dropped = DatabaseRecord(CursorRecord(pos_));
   const long count = RecipeCount(Paths().IndexFile);
   if (!numbers_) {
-    pos_.count = count;
+    pos_.Count = count;
     if (count == 0) return false;
     pos_.ToLast();
   } else {
@@ -186,10 +186,10 @@ bool RecipeList::AfterEditorSaved(long countBefore, bool marked) {
 void RecipeList::Jump(KeyCode k) {
   if (k < 1 || k > 26) return;
   const char letter = static_cast<char>(k + 64);
-  if (initials_.size() != static_cast<std::size_t>(pos_.count)) {
+  if (initials_.size() != static_cast<std::size_t>(pos_.Count)) {
     const MappedFile index(path_, true);
     const std::string_view bytes = index.Bytes();
-    initials_.assign(static_cast<std::size_t>(pos_.count), '\0');
+    initials_.assign(static_cast<std::size_t>(pos_.Count), '\0');
     for (std::size_t i = 0; i < initials_.size() && i * kRecordSize < bytes.size(); ++i)
       initials_[i] = bytes[i * kRecordSize];
   }
@@ -203,7 +203,7 @@ bool RecipeList::OpenRecipe() {
   RecipePageInput input;
   input.indexPath = path_;
   input.recordNumber = CursorRecord(pos_);
-  input.recordCount = pos_.count;
+  input.recordCount = pos_.Count;
   input.databaseRecord = DatabaseRecord(CursorRecord(pos_));
   if (!ReadRecord(path_, static_cast<long>(input.recordNumber), input.record)) return true;
   const bool marked = MarkState(input.record);
@@ -236,7 +236,7 @@ void RecipeList::Run() {
       continue;
     }
     k = UpCaseKey(k);
-    const int oldRow = pos_.row;
+    const int oldRow = pos_.Row;
     if (const auto change = pos_.MoveByKey(k)) {
       if (change == ListChange::kPage) DrawPage();
       if (change == ListChange::kCursor) DrawCursor(oldRow);
@@ -252,7 +252,7 @@ void RecipeList::Run() {
         if (UnmarkAll(path_)) {
           // One notice is enough when the database's index takes no writes.
           long long n = 1;
-          while (numbers_ && n <= pos_.count && CarryToDatabase(n)) ++n;
+          while (numbers_ && n <= pos_.Count && CarryToDatabase(n)) ++n;
           DrawPage();
         }
         break;

@@ -27,9 +27,9 @@ void MoveToFound(ListModel& p, long long n);
 template <typename FirstByte>
 long long FindInitial(const ListModel& p, char letter, FirstByte firstByte) {
   const long long cursor = CursorRecord(p);
-  for (long long n = cursor + 1; n <= p.count; ++n)
+  for (long long n = cursor + 1; n <= p.Count; ++n)
     if (firstByte(n) == letter) return n;
-  for (long long n = 1; n <= cursor && n <= p.count; ++n)
+  for (long long n = 1; n <= cursor && n <= p.Count; ++n)
     if (firstByte(n) == letter) return n;
   return 0;
 }

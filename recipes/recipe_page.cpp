@@ -265,17 +265,17 @@ void RecipePage::AskScaling() {
     DrawHotkeyBar();
     OpenWindow({.Number = 2, .Left = 28, .Top = 11, .Right = 52, .Bottom = 15, .TopTitle = " Umrechnen "});
     InputForm form;
-    form.fields = {byPortions ? FormField{31, 13, "Portionen:", 6, stored} : FormField{31, 13, "Faktor:", 6, ""}};
-    form.helpTopic = "REZEPT";
-    form.acceptKey = key::kEnter;
-    form.labels = FormLabels::kWindow;
-    form.check = [](const std::vector<FormField>& fields) {
-      if (PositiveNumber(fields[0].value)) return true;
+    form.Fields = {byPortions ? FormField{31, 13, "Portionen:", 6, stored} : FormField{31, 13, "Faktor:", 6, ""}};
+    form.HelpTopic = "REZEPT";
+    form.AcceptKey = key::kEnter;
+    form.Labels = FormLabels::kWindow;
+    form.Check = [](const std::vector<FormField>& fields) {
+      if (PositiveNumber(fields[0].Value)) return true;
       ShowMessage({.Column = 22, .Row = 19, .Title = "Hinweis",
                    .Text = "Bitte eine Zahl über 0 eingeben (z.B. 6 oder 1,5)."_cp, .Wait = NoticeWait::kAnyKey});
       return false;
     };
-    if (RunInputForm(form)) answer = form.fields[0].value;
+    if (RunInputForm(form)) answer = form.Fields[0].Value;
   }
   scaling_ = byPortions ? ScalingToPortions(answer, stored) : ScalingByFactor(answer);
   DrawScalingNote();

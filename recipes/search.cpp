@@ -52,7 +52,7 @@ bool AskSearchText(SearchField field, std::string& text) {
               .TopTitle = " " + std::string(FieldName(field)) + " durchsuchen "});
   KeyCode exitKey = 0;
   do {
-    EditLine(text, 8, 20, kInputWidth, "Suche nach: ", text, exitKey, {.convertUmlauts = UmlautConversionOn()});
+    EditLine(text, 8, 20, kInputWidth, "Suche nach: ", text, exitKey, {.ConvertUmlauts = UmlautConversionOn()});
     if (exitKey == key::kF1) ShowHelp("SUCHEN");
     if (exitKey == key::kF5 && field == SearchField::kCategories) {
       const std::string picked = PickCategory(false);

@@ -30,13 +30,13 @@ InputForm CategoryForm(const std::array<std::string, kCategoryCount>& texts) {
   InputForm form;
   for (int i = 0; i < kCategoryCount; ++i) {
     const std::string label = i == 1 ? std::string(kSecondLabel) : "Kategorie #" + std::to_string(i + 1) + ":";
-    form.fields.push_back({27, 9 + 2 * i, label, 11, texts[static_cast<std::size_t>(i)]});
+    form.Fields.push_back({27, 9 + 2 * i, label, 11, texts[static_cast<std::size_t>(i)]});
   }
-  form.helpTopic = "KATAENDERN";
-  form.acceptKey = key::kEnter;
-  form.convertUmlauts = UmlautConversionOn();
-  form.labels = FormLabels::kWindow;
-  form.extraKeys = {static_cast<char>(key::kF8)};
+  form.HelpTopic = "KATAENDERN";
+  form.AcceptKey = key::kEnter;
+  form.ConvertUmlauts = UmlautConversionOn();
+  form.Labels = FormLabels::kWindow;
+  form.ExtraKeys = {static_cast<char>(key::kF8)};
   return form;
 }
 
@@ -61,13 +61,13 @@ bool ChangeTitle(const std::string& indexPath, long long recordOffset) {
   OpenWindow({.Number = 2, .Left = 5, .Top = 11, .Right = 76, .Bottom = 15, .TopTitle = " Titel ändern "_cp});
   const int width = static_cast<int>(field::kTitle.width);
   InputForm form;
-  form.fields = {{7, 13, "Titel: ", width, Trim(record.Title())}};
-  form.helpTopic = "TITELAEND";
-  form.acceptKey = key::kEnter;
-  form.convertUmlauts = UmlautConversionOn();
-  form.labels = FormLabels::kWindow;
+  form.Fields = {{7, 13, "Titel: ", width, Trim(record.Title())}};
+  form.HelpTopic = "TITELAEND";
+  form.AcceptKey = key::kEnter;
+  form.ConvertUmlauts = UmlautConversionOn();
+  form.Labels = FormLabels::kWindow;
   if (!RunInputForm(form)) return false;
-  record.SetField(field::kTitle, form.fields[0].value);
+  record.SetField(field::kTitle, form.Fields[0].Value);
   return WriteChangedRecord(indexPath, n, record);
 }
 
@@ -87,13 +87,13 @@ bool ChangeCategories(const std::string& indexPath, long long recordOffset) {
   OpenWindow({.Number = 2, .Left = 22, .Top = 7, .Right = 58, .Bottom = 19, .TopTitle = " Kategorien ändern "_cp});
   InputForm form = CategoryForm(texts);
   // F8 puts the category chosen from the table into the field.
-  form.onKey = [&form](KeyCode, std::vector<FormField>& fields) {
+  form.OnKey = [&form](KeyCode, std::vector<FormField>& fields) {
     const std::string picked = PickCategory(false);
-    if (picked != kNoCategoryChosen) fields[form.current].value = picked;
+    if (picked != kNoCategoryChosen) fields[form.Current].Value = picked;
   };
   if (!RunInputForm(form)) return false;
   std::vector<std::string> chosen;
-  for (const FormField& f : form.fields) chosen.push_back(f.value);
+  for (const FormField& f : form.Fields) chosen.push_back(f.Value);
   record.bytes = RecordWithCategories(record.bytes, chosen);
   return WriteChangedRecord(indexPath, n, record);
 }

@@ -65,8 +65,8 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& directory, std::str
       files.push_back({std::move(e.Shown), std::move(e.Host), false});
   }
   const auto byName = [](const DirectoryEntry& a, const DirectoryEntry& b) {
-    const std::string ua = UpCaseText(a.name), ub = UpCaseText(b.name);
-    return ua != ub ? ua < ub : a.host < b.host;
+    const std::string ua = UpCaseText(a.Name), ub = UpCaseText(b.Name);
+    return ua != ub ? ua < ub : a.Host < b.Host;
   };
   std::sort(dirs.begin(), dirs.end(), byName);
   std::sort(files.begin(), files.end(), byName);
@@ -162,10 +162,10 @@ void FileDialog::DrawDirectory() {
 
 void FileDialog::DrawList(bool bar) {
   for (int r = 0; r < kListRows; ++r) {
-    const auto i = static_cast<std::size_t>(list_.top + r);
+    const auto i = static_cast<std::size_t>(list_.Top + r);
     std::string text;
-    if (i < entries_.size()) text = " " + entries_[i].name + (entries_[i].directory ? "/" : "");
-    const bool highlighted = bar && r == list_.row;
+    if (i < entries_.size()) text = " " + entries_[i].Name + (entries_[i].Directory ? "/" : "");
+    const bool highlighted = bar && r == list_.Row;
     // Painted cell by cell: a control byte in a host file name shows as its glyph.
     PaintField(kTextColumn, kListTop + r, kListWidth, text, highlighted ? colour::kGreen : kBackground,
                highlighted ? colour::kBlack : kText);
@@ -222,7 +222,7 @@ FileDialog::Step FileDialog::EditName() {
   SetDrawColours(kText, kBackground);
   // The proposed name or wildcard goes as soon as a name is typed over it.
   EditLine(edited, kTextColumn, kNameRow, kNameWidth, "Name:", CutTo(name_, kNameWidth), exitKey,
-           {.typingReplaces = true});
+           {.TypingReplaces = true});
   name_ = edited;
   switch (exitKey) {
     case key::kEnter: return AcceptName();
@@ -260,7 +260,7 @@ FileDialog::Step FileDialog::BrowseList() {
   CursorOff();
   for (;;) {
     const DirectoryEntry& entry = entries_[static_cast<std::size_t>(list_.Current())];
-    if (!entry.directory) Offer(entry.name, FullPath(directory_, entry.host));
+    if (!entry.Directory) Offer(entry.Name, FullPath(directory_, entry.Host));
     PaintField(kTextColumn + 6, kNameRow, kNameWidth, name_, colour::kBlack, kText);
     DrawList(true);
     const KeyCode k = ReadKeyCode();
@@ -273,11 +273,11 @@ FileDialog::Step FileDialog::BrowseList() {
     if (list_.MoveByKey(k)) continue;
     switch (k) {
       case key::kEnter:
-        if (!entry.directory) {
-          result_ = FullPath(directory_, entry.host);
+        if (!entry.Directory) {
+          result_ = FullPath(directory_, entry.Host);
           return Step::kDone;
         }
-        if (ChangeDirectory(FullPath(directory_, entry.host)) && entries_.empty()) {
+        if (ChangeDirectory(FullPath(directory_, entry.Host)) && entries_.empty()) {
           CursorOn();
           return Step::kStay;
         }

@@ -19,9 +19,9 @@ std::string ChooseFile(std::string_view startDirectory, std::string_view propose
 // ---- model ----
 
 struct DirectoryEntry {
-  std::string name;  // as shown: code page 437
-  std::string host;  // as on disk
-  bool directory = false;
+  std::string Name;  // as shown: code page 437
+  std::string Host;  // as on disk
+  bool Directory = false;
 };
 
 // True when the name holds a wildcard ("*" or "?").

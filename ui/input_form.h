@@ -29,34 +29,34 @@ namespace tellario {
 enum class FieldKind { kText, kCheckBox };
 
 struct FormField {
-  int column = 0;     // where the label starts
-  int row = 0;
-  std::string label;  // at most 30 characters; a check box's label ends with "[ ]"
-  int width = 0;      // text fields: the field's width on the screen (unused for check boxes)
-  std::string value;  // text fields: at most 80 characters; check boxes: "X" or blank (empty = unchecked)
-  FieldKind kind = FieldKind::kText;
-  bool capitalise = false;  // text fields: EditLine's capitalise flag
-  int editWidth = 0;        // text fields: how many characters may be typed; 0: the width
+  int Column = 0;     // where the label starts
+  int Row = 0;
+  std::string Label;  // at most 30 characters; a check box's label ends with "[ ]"
+  int Width = 0;      // text fields: the field's width on the screen (unused for check boxes)
+  std::string Value;  // text fields: at most 80 characters; check boxes: "X" or blank (empty = unchecked)
+  FieldKind Kind = FieldKind::kText;
+  bool Capitalise = false;  // text fields: EditLine's capitalise flag
+  int EditWidth = 0;        // text fields: how many characters may be typed; 0: the width
 };
 
 // How the labels are drawn: inverse (blue on white), or in the window's colours.
 enum class FormLabels { kInverse, kWindow };
 
 struct InputForm {
-  std::vector<FormField> fields;
-  HelpId helpTopic;  // shown on F1
+  std::vector<FormField> Fields;
+  HelpId HelpTopic;  // shown on F1
   // Runs on F10; false keeps the form open (the check shows its own notice).
   // Empty: F10 always accepts.
-  std::function<bool(const std::vector<FormField>&)> check;
+  std::function<bool(const std::vector<FormField>&)> Check;
   // Further keys that leave a field (e.g. F4), handed to onKey, which may
   // change values; the fields are redrawn afterwards and the form goes on.
-  std::string extraKeys;
-  std::function<void(KeyCode, std::vector<FormField>&)> onKey;
+  std::string ExtraKeys;
+  std::function<void(KeyCode, std::vector<FormField>&)> OnKey;
   // The key that ends the form with true; with Enter, Enter no longer moves on.
-  KeyCode acceptKey = key::kF10;
-  bool convertUmlauts = false;  // text fields type ä ö ü ß as ae oe ue ss (EditLine's conversion)
-  FormLabels labels = FormLabels::kInverse;
-  std::size_t current = 0;  // the field being edited; onKey may read it
+  KeyCode AcceptKey = key::kF10;
+  bool ConvertUmlauts = false;  // text fields type ä ö ü ß as ae oe ue ss (EditLine's conversion)
+  FormLabels Labels = FormLabels::kInverse;
+  std::size_t Current = 0;  // the field being edited; onKey may read it
 };
 
 // True when the check box is ticked.

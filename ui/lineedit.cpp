@@ -157,9 +157,9 @@ void EditLine(std::string& result, int column, int row, int width, std::string_v
   s.width = std::clamp(width, 0, kEditLineMax);
   // The field is painted for the width only, so the text never exceeds it.
   s.text = std::string(initial.substr(0, static_cast<std::size_t>(s.width)));
-  s.capitalise = options.capitalise;
-  s.convertUmlauts = options.convertUmlauts;
-  s.typingReplaces = options.typingReplaces;
+  s.capitalise = options.Capitalise;
+  s.convertUmlauts = options.ConvertUmlauts;
+  s.typingReplaces = options.TypingReplaces;
 
   WriteAt(column, row, prompt);
   // Left, Right, Ins and Del are not used blind: the cursor shows while editing.

@@ -31,9 +31,9 @@ void PaintField(int column, int row, int width, std::string_view text, int backg
 std::string TypedCharacters(KeyCode k, bool convertUmlauts);
 
 struct LineEditOptions {
-  bool capitalise = false;
-  bool convertUmlauts = false;
-  bool typingReplaces = false;
+  bool Capitalise = false;
+  bool ConvertUmlauts = false;
+  bool TypingReplaces = false;
 };
 void EditLine(std::string& result, int column, int row, int width, std::string_view prompt, std::string_view initial,
               KeyCode& exitKey, LineEditOptions options = {});

@@ -4,67 +4,67 @@
 
 namespace tellario {
 
-int ListModel::LastRow() const { return static_cast<int>(std::clamp<long long>(count - top, 1, rows)) - 1; }
+int ListModel::LastRow() const { return static_cast<int>(std::clamp<long long>(Count - Top, 1, Rows)) - 1; }
 
 ListChange ListModel::Down() {
-  if (bar && row < rows - 1 && Current() + 1 < count) {
-    ++row;
+  if (Bar && Row < Rows - 1 && Current() + 1 < Count) {
+    ++Row;
     return ListChange::kCursor;
   }
-  if (top >= LastTop()) return ListChange::kNone;
-  ++top;
+  if (Top >= LastTop()) return ListChange::kNone;
+  ++Top;
   return ListChange::kPage;
 }
 
 ListChange ListModel::Up() {
-  if (bar && row > 0) {
-    --row;
+  if (Bar && Row > 0) {
+    --Row;
     return ListChange::kCursor;
   }
-  if (top == 0) return ListChange::kNone;
-  --top;
+  if (Top == 0) return ListChange::kNone;
+  --Top;
   return ListChange::kPage;
 }
 
 ListChange ListModel::PageDown() {
-  if (top < LastTop()) {
-    top = std::min(top + rows, LastTop());
+  if (Top < LastTop()) {
+    Top = std::min(Top + Rows, LastTop());
     return ListChange::kPage;
   }
-  row = LastRow();
+  Row = LastRow();
   return ListChange::kCursor;
 }
 
 ListChange ListModel::PageUp() {
-  if (top > 0) {
-    top = std::max(top - rows, 0LL);
+  if (Top > 0) {
+    Top = std::max(Top - Rows, 0LL);
     return ListChange::kPage;
   }
-  row = 0;
+  Row = 0;
   return ListChange::kCursor;
 }
 
 ListChange ListModel::End() {
-  if (top < LastTop()) {
-    top = LastTop();
+  if (Top < LastTop()) {
+    Top = LastTop();
     return ListChange::kPage;
   }
-  row = LastRow();
+  Row = LastRow();
   return ListChange::kCursor;
 }
 
 ListChange ListModel::Home() {
-  if (top > 0) {
-    top = 0;
+  if (Top > 0) {
+    Top = 0;
     return ListChange::kPage;
   }
-  row = 0;
+  Row = 0;
   return ListChange::kCursor;
 }
 
 void ListModel::ToLast() {
-  top = LastTop();
-  row = LastRow();
+  Top = LastTop();
+  Row = LastRow();
 }
 
 std::optional<ListChange> ListModel::MoveByKey(KeyCode k) {

@@ -14,14 +14,14 @@ namespace tellario {
 enum class ListChange { kNone, kCursor, kPage };
 
 struct ListModel {
-  long long count = 0;
-  long long top = 0;  // entries above the page
-  int row = 0;        // the bar's row on the page, from 0
-  int rows = 1;       // rows of a page
-  bool bar = true;    // without a bar, Down and Up move the page
+  long long Count = 0;
+  long long Top = 0;  // entries above the page
+  int Row = 0;        // the bar's row on the page, from 0
+  int Rows = 1;       // rows of a page
+  bool Bar = true;    // without a bar, Down and Up move the page
 
-  long long Current() const { return top + row; }  // the bar's entry, from 0
-  long long LastTop() const { return count > rows ? count - rows : 0; }
+  long long Current() const { return Top + Row; }  // the bar's entry, from 0
+  long long LastTop() const { return Count > Rows ? Count - Rows : 0; }
   // The lowest row of the page that holds an entry.
   int LastRow() const;
 

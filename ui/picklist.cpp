@@ -49,8 +49,8 @@ struct PickList {
 
   // Index of the entry shown on page row r, or -1 for an empty row.
   long long EntryAt(int r) const {
-    const long long i = cursor.top + r;
-    return i >= 0 && i < cursor.count ? i : -1;
+    const long long i = cursor.Top + r;
+    return i >= 0 && i < cursor.Count ? i : -1;
   }
 
   void DrawRow(int r, bool bar) const {
@@ -62,20 +62,20 @@ struct PickList {
                bar ? colour::kBlack : colour::kWhite);
   }
   void DrawPage() const {
-    for (int r = 0; r < kPickListRows; ++r) DrawRow(r, cursor.bar && r == cursor.row);
+    for (int r = 0; r < kPickListRows; ++r) DrawRow(r, cursor.Bar && r == cursor.Row);
   }
   void Redraw(ListChange change, int oldRow) const {
     if (change == ListChange::kPage) DrawPage();
-    if (change != ListChange::kCursor || !cursor.bar) return;
+    if (change != ListChange::kCursor || !cursor.Bar) return;
     DrawRow(oldRow, false);
-    DrawRow(cursor.row, true);
+    DrawRow(cursor.Row, true);
   }
 
   std::string Chosen() const {
     char number[24];
     std::snprintf(number, sizeof number, "%-4lld", cursor.Current() + 1);
     const long long i = cursor.Current();
-    const std::string entry = i >= 0 && i < cursor.count ? entries[static_cast<std::size_t>(i)] : std::string();
+    const std::string entry = i >= 0 && i < cursor.Count ? entries[static_cast<std::size_t>(i)] : std::string();
     return number + Trim(entry);
   }
 };
@@ -94,7 +94,7 @@ KeyCode RunKeys(PickList& list, HelpId helpTopic, std::string_view exitKeys) {
   for (;;) {
     if (!KeyPressed()) continue;
     const KeyCode k = UpCaseKey(ReadKeyCode());
-    const int oldRow = list.cursor.row;
+    const int oldRow = list.cursor.Row;
     if (const auto change = list.cursor.MoveByKey(k)) {
       list.Redraw(*change, oldRow);
       continue;
@@ -121,22 +121,22 @@ std::string ShowPickList(HelpId helpTopic, std::string_view title, std::string_v
 
   PickList list;
   list.entries = ReadEntries(listFile);
-  list.cursor = {static_cast<long long>(list.entries.size()), options.startTop, options.startRow, kPickListRows,
-                 options.showBar};
-  list.background = options.background;
-  OpenListWindow(list, title, options.textColour);
+  list.cursor = {static_cast<long long>(list.entries.size()), options.StartTop, options.StartRow, kPickListRows,
+                 options.ShowBar};
+  list.background = options.Background;
+  OpenListWindow(list, title, options.TextColour);
   list.DrawPage();
-  const KeyCode k = RunKeys(list, helpTopic, options.exitKeys);
+  const KeyCode k = RunKeys(list, helpTopic, options.ExitKeys);
 
   guard.Restore();
-  TheUiState().PickListLeft = {static_cast<int>(list.cursor.top), list.cursor.row};
+  TheUiState().PickListLeft = {static_cast<int>(list.cursor.Top), list.cursor.Row};
   if (k == key::kEnter) return list.Chosen();
   if (k == key::kEsc) return {};
   return std::string("&") + static_cast<char>(k);
 }
 
-int PickListTop() { return TheUiState().PickListLeft.top; }
-int PickListRow() { return TheUiState().PickListLeft.row; }
+int PickListTop() { return TheUiState().PickListLeft.Top; }
+int PickListRow() { return TheUiState().PickListLeft.Row; }
 
 int PickListNumber(std::string_view result) {
   long long n = 0;

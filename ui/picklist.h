@@ -23,19 +23,19 @@ inline constexpr int kPickListRows = 19;
 // and the empty text. F1 shows helpTopic. startTop/startRow are taken as given.
 // Shown parts beyond 76 characters are cut so that the window fits the screen.
 struct PickListOptions {
-  bool showBar = true;
-  int textColour = colour::kWhite;
-  int background = colour::kBlue;
-  std::string_view exitKeys = {};  // keys that end the list with "&" and the key
-  int startTop = 0, startRow = 0;
+  bool ShowBar = true;
+  int TextColour = colour::kWhite;
+  int Background = colour::kBlue;
+  std::string_view ExitKeys = {};  // keys that end the list with "&" and the key
+  int StartTop = 0, StartRow = 0;
 };
 std::string ShowPickList(HelpId helpTopic, std::string_view title, std::string_view listFile,
                          const PickListOptions& options = {});
 
 // Where a pick list was left: entries above the page and the row of the bar.
 struct PickListPosition {
-  int top = 0;
-  int row = 0;
+  int Top = 0;
+  int Row = 0;
 };
 
 // Where the last list was left (entries above the page, row of the bar);

@@ -45,7 +45,7 @@ bool FileTargetReady(const std::string& path) {
 }
 
 bool TargetReady(const PrinterTarget& target) {
-  return target.spooler ? SpoolerAccepting(target.destination) : FileTargetReady(target.destination);
+  return target.Spooler ? SpoolerAccepting(target.Destination) : FileTargetReady(target.Destination);
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
@@ -65,24 +65,24 @@ void PrintNotice(std::string_view text) {
 
 // Sends the job to the target; a job the spooler refuses goes into the port's file instead.
 void SendJob(const PrinterTarget& target, std::string_view port, std::string_view title, std::string_view job) {
-  if (target.spooler) {
+  if (target.Spooler) {
     // The spooler's text filter reads UTF-8; control bytes (CR, LF, form feed, ESC) pass unchanged.
-    if (SubmitToSpooler(target.destination, Cp437ToUtf8(title), Cp437TextToUtf8(job))) return;
+    if (SubmitToSpooler(target.Destination, Cp437ToUtf8(title), Cp437TextToUtf8(job))) return;
     const PrinterTarget file = PrinterTargetFor(port, "");
-    if (AppendToFile(file.destination, job)) {
-      PrintNotice("Druckauftrag abgelehnt, gespeichert in "_cp + file.destination);
+    if (AppendToFile(file.Destination, job)) {
+      PrintNotice("Druckauftrag abgelehnt, gespeichert in "_cp + file.Destination);
       return;
     }
-    PrintNotice("Druckauftrag abgelehnt, auch "_cp + file.destination + " nicht schreibbar"_cp);
+    PrintNotice("Druckauftrag abgelehnt, auch "_cp + file.Destination + " nicht schreibbar"_cp);
     return;
   }
-  if (!AppendToFile(target.destination, job)) {
-    PrintNotice("Druckausgabe nicht schreibbar: "_cp + target.destination);
+  if (!AppendToFile(target.Destination, job)) {
+    PrintNotice("Druckausgabe nicht schreibbar: "_cp + target.Destination);
     return;
   }
   // Without a spooler a printer port's output lands in a file: say where, once a run.
-  if (target.portFile && !std::exchange(TheUiState().PrinterFileNamed, true))
-    ShowCentredNotice(20, "Drucken", "Kein Drucker eingerichtet: Ausdruck in "_cp + target.destination + " <TASTE>");
+  if (target.PortFile && !std::exchange(TheUiState().PrinterFileNamed, true))
+    ShowCentredNotice(20, "Drucken", "Kein Drucker eingerichtet: Ausdruck in "_cp + target.Destination + " <TASTE>");
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ bool IsPrinterPort(std::string_view port);
 
 // Where a printer port's output goes on this machine.
 struct PrinterTarget {
-  bool spooler = false;
-  std::string destination;  // spooler destination, or the file appended to
-  bool portFile = false;    // a printer port's file in AUSGABE: no spooler is set up
+  bool Spooler = false;
+  std::string Destination;  // spooler destination, or the file appended to
+  bool PortFile = false;    // a printer port's file in AUSGABE: no spooler is set up
 };
 // The target of a port name, given the spooler's default destination (empty: no spooler).
 PrinterTarget PrinterTargetFor(std::string_view port, std::string_view spoolerDestination);

@@ -47,8 +47,8 @@ void DrawPage(TextLineReader& reader, const LineIndex& index, long long top, Tex
   for (int row = 2; row <= 24; ++row) {
     const auto number = static_cast<std::size_t>(top + row - 2);
     line.clear();
-    if (number < index.starts.size()) {
-      reader.Seek(index.starts[number]);
+    if (number < index.Starts.size()) {
+      reader.Seek(index.Starts[number]);
       reader.ReadLine(line, bytes);
       if (encoding != TextEncoding::Cp437) line = CutTo(DecodeOutsideText(line, encoding).Text, kViewerLineLength);
     }
@@ -84,11 +84,11 @@ LineIndex BuildLineIndex(std::string_view fileName, std::size_t capacity) {
   for (;;) {
     const std::uint64_t start = reader.Offset();
     if (!reader.SkipLine()) break;
-    if (index.starts.size() == capacity || start > std::numeric_limits<std::uint32_t>::max()) {
-      index.cut = true;
+    if (index.Starts.size() == capacity || start > std::numeric_limits<std::uint32_t>::max()) {
+      index.Cut = true;
       break;
     }
-    index.starts.push_back(static_cast<std::uint32_t>(start));
+    index.Starts.push_back(static_cast<std::uint32_t>(start));
   }
   return index;
 }
@@ -100,13 +100,13 @@ void ShowTextFile(std::string_view fileName, std::string_view title, HelpId help
   }
   DrawFrameRows(fileName, title);
   const LineIndex index = BuildLineIndex(fileName, kViewerLineCapacity);
-  if (index.cut) {
+  if (index.Cut) {
     ShowCentredNotice(12, "Hinweis", "Datei zu groß, gezeigt werden die ersten "_cp +
-                                         GroupThousands(std::to_string(index.starts.size())) + " Zeilen <TASTE>");
+                                         GroupThousands(std::to_string(index.Starts.size())) + " Zeilen <TASTE>");
   }
   const TextEncoding encoding = FileEncoding(fileName);
   TextLineReader reader(fileName);
-  const auto count = static_cast<long long>(index.starts.size());
+  const auto count = static_cast<long long>(index.Starts.size());
   long long top = 0;
   bool redraw = true;
   for (;;) {

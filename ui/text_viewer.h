@@ -13,8 +13,8 @@ namespace tellario {
 inline constexpr std::size_t kViewerLineCapacity = 999'999;
 
 struct LineIndex {
-  std::vector<std::uint32_t> starts;  // byte offset of each line
-  bool cut = false;                   // the file has more lines than the index holds
+  std::vector<std::uint32_t> Starts;  // byte offset of each line
+  bool Cut = false;                   // the file has more lines than the index holds
 };
 // Indexes the lines of the file, at most capacity of them.
 LineIndex BuildLineIndex(std::string_view fileName, std::size_t capacity);

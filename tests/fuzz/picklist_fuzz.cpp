@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PushKeys(console, {"Down", "PgDn", "End", "Up", "PgUp", "Enter"});
   const std::string result =
       ShowPickList(HelpId::FromText("FUZZ"), "Liste", list,
-                   {.textColour = 15, .background = 1, .exitKeys = "AB", .startTop = startTop, .startRow = startRow});
+                   {.TextColour = 15, .Background = 1, .ExitKeys = "AB", .StartTop = startTop, .StartRow = startRow});
   PickListNumber(result);
   PickListHiddenValue(PickListEntry(result));
   if (PickListTop() < 0 || PickListRow() < 0 || PickListRow() >= kPickListRows) std::abort();

@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(file, bytes);
 
   const LineIndex index = BuildLineIndex(file, capacity);
-  if (index.starts.size() > capacity) std::abort();
-  for (std::size_t i = 0; i < index.starts.size(); ++i) {
-    if (index.starts[i] > bytes.size()) std::abort();
-    if (i > 0 && index.starts[i] <= index.starts[i - 1]) std::abort();
+  if (index.Starts.size() > capacity) std::abort();
+  for (std::size_t i = 0; i < index.Starts.size(); ++i) {
+    if (index.Starts[i] > bytes.size()) std::abort();
+    if (i > 0 && index.Starts[i] <= index.Starts[i - 1]) std::abort();
   }
 
   // Every indexed line reads back from its start as the sequential read gave it.
@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t n = 0;
   while (reader.ReadLine(line, limit)) {
     if (line.size() > limit) std::abort();
-    if (n < index.starts.size()) {
+    if (n < index.Starts.size()) {
       const std::uint64_t next = reader.Offset();
       TextLineReader other(file);
-      other.Seek(index.starts[n]);
+      other.Seek(index.Starts[n]);
       if (!other.ReadLine(again, limit) || again != line) std::abort();
       reader.Seek(next);
     }

@@ -52,8 +52,8 @@ TEST(RecipeListJump, PutsTheCursorOnTheFoundRecord) {
   for (const auto& c : cases) {
     ListModel p{c.count, c.top, c.row - 1, kListRows};  // rows in the table count from 1, as on the screen
     MoveToFound(p, c.found);
-    EXPECT_EQ(p.top, c.wantTop) << "found " << c.found;
-    EXPECT_EQ(p.row + 1, c.wantRow) << "found " << c.found;
+    EXPECT_EQ(p.Top, c.wantTop) << "found " << c.found;
+    EXPECT_EQ(p.Row + 1, c.wantRow) << "found " << c.found;
     EXPECT_EQ(CursorRecord(p), c.found);
   }
 }
@@ -63,12 +63,12 @@ TEST(RecipeListModel, RowTextAndLastRecord) {
   EXPECT_EQ(ListRowText('M', "Apfelkuchen").substr(0, 3), "M A");
   ListModel p{340, 0, 3, kListRows};
   p.ToLast();
-  EXPECT_EQ(p.top, 320);
-  EXPECT_EQ(p.row, kListRows - 1);
+  EXPECT_EQ(p.Top, 320);
+  EXPECT_EQ(p.Row, kListRows - 1);
   ListModel small{7, 0, 1, kListRows};
   small.ToLast();
   EXPECT_EQ(CursorRecord(small), 7);
-  EXPECT_EQ(small.top, 0);
+  EXPECT_EQ(small.Top, 0);
 }
 
 }  // namespace

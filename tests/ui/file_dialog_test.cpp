@@ -49,7 +49,7 @@ TEST(FileDialogModel, ListsParentThenDirectoriesThenMatchingFiles) {
   dir.Write(".hidden", "");
   const auto entries = ListDirectory(CurrentDirectory(), "*.TXT");
   std::vector<std::string> names;
-  for (const auto& e : entries) names.push_back(e.name + (e.directory ? "/" : ""));
+  for (const auto& e : entries) names.push_back(e.Name + (e.Directory ? "/" : ""));
   EXPECT_EQ(names, (std::vector<std::string>{"../", "AUSGABE/", "DATEN/", "A.TXT", "b.txt"}));
 }
 

@@ -15,14 +15,14 @@ namespace {
 class InputFormTest : public testing::ConsoleTest {
  protected:
   InputFormTest() {
-    form_.fields = {{12, 10, "Druckerport", 4, "LPT1"},
+    form_.Fields = {{12, 10, "Druckerport", 4, "LPT1"},
                     {8, 14, "Umlautkonverter [ ]", 0, " ", FieldKind::kCheckBox},
                     {8, 16, "Name", 8, "", FieldKind::kText, true}};
-    form_.helpTopic = "SYSCFG";
+    form_.HelpTopic = "SYSCFG";
   }
   std::vector<std::string> Values() const {
     std::vector<std::string> v;
-    for (const FormField& f : form_.fields) v.push_back(f.value);
+    for (const FormField& f : form_.Fields) v.push_back(f.Value);
     return v;
   }
   int ShownAttr(int column, int row) const {
@@ -53,10 +53,10 @@ TEST_F(InputFormTest, FieldsCheckBoxesNavigationAndF10) {
 
 TEST_F(InputFormTest, ControlCharacterInAValueStaysInItsField) {
   InputForm form;
-  form.fields = {{8, 16, "Name", 8, ""}};
+  form.Fields = {{8, 16, "Name", 8, ""}};
   Keys({"a", "Ctrl+J", "b", "Enter", "F10"});
   EXPECT_TRUE(RunInputForm(form));
-  EXPECT_EQ(form.fields[0].value, "a\nb");
+  EXPECT_EQ(form.Fields[0].Value, "a\nb");
   EXPECT_EQ(Row(16, 8, 20), "Name a◙b     ");
   EXPECT_EQ(Row(17).find_first_not_of(' '), std::string::npos);
 }
@@ -69,29 +69,29 @@ TEST_F(InputFormTest, EscLeavesTheValuesAsGiven) {
 
 TEST_F(InputFormTest, FailedCheckStaysInTheFormAndEmptiesTheKeyboard) {
   int checks = 0;
-  form_.check = [&](const std::vector<FormField>& f) {
+  form_.Check = [&](const std::vector<FormField>& f) {
     ++checks;
-    return f[0].value == "LPT1";
+    return f[0].Value == "LPT1";
   };
   Keys({"2", "F10", "Esc"});  // the Esc is in the keyboard buffer when the check fails
   Idle(100);
   Keys({"Home", "L", "F10"});
   EXPECT_TRUE(RunInputForm(form_));
   EXPECT_EQ(checks, 2);
-  EXPECT_EQ(form_.fields[0].value, "LPT1");
+  EXPECT_EQ(form_.Fields[0].Value, "LPT1");
 }
 
 TEST_F(InputFormTest, ExtraKeysReachTheDialogAndValuesAreRedrawn) {
-  form_.extraKeys = {static_cast<char>(key::kF4)};
+  form_.ExtraKeys = {static_cast<char>(key::kF4)};
   std::vector<KeyCode> seen;
-  form_.onKey = [&](KeyCode k, std::vector<FormField>& f) {
+  form_.OnKey = [&](KeyCode k, std::vector<FormField>& f) {
     seen.push_back(k);
-    f[2].value = "DATEI";
+    f[2].Value = "DATEI";
   };
   Keys({"Down", "F4", "F2", "Down", "F4", "F10"});  // F2 is not a form key: the check box ignores it
   EXPECT_TRUE(RunInputForm(form_));
   EXPECT_EQ(seen, (std::vector<KeyCode>{key::kF4, key::kF4}));
-  EXPECT_EQ(form_.fields[2].value, "DATEI");
+  EXPECT_EQ(form_.Fields[2].Value, "DATEI");
   EXPECT_EQ(RowAtLastKey(16).substr(7, 13), "Name DATEI   ");
 }
 
@@ -100,19 +100,19 @@ TEST_F(InputFormTest, ExtraKeysReachTheDialogAndValuesAreRedrawn) {
 // colours, and a passed-through value kept whole.
 TEST_F(InputFormTest, EditWidthUmlautsAndEnterAsAcceptKey) {
   InputForm form;
-  form.fields = {{5, 4, "Info:", 12, "", FieldKind::kText, false, 4}, {5, 6, "Lang:", 3, "ABCDEFGH"}};
-  form.acceptKey = key::kEnter;
-  form.convertUmlauts = true;
-  form.labels = FormLabels::kWindow;
-  form.extraKeys = {static_cast<char>(key::kF8)};
+  form.Fields = {{5, 4, "Info:", 12, "", FieldKind::kText, false, 4}, {5, 6, "Lang:", 3, "ABCDEFGH"}};
+  form.AcceptKey = key::kEnter;
+  form.ConvertUmlauts = true;
+  form.Labels = FormLabels::kWindow;
+  form.ExtraKeys = {static_cast<char>(key::kF8)};
   std::vector<std::size_t> current;
-  form.onKey = [&](KeyCode, std::vector<FormField>&) { current.push_back(form.current); };
+  form.OnKey = [&](KeyCode, std::vector<FormField>&) { current.push_back(form.Current); };
   SetDrawColours(colour::kWhite, colour::kBlue);
   Type("Käse");
   Keys({"Down", "F8", "Up", "F8", "Enter"});
   EXPECT_TRUE(RunInputForm(form));
-  EXPECT_EQ(form.fields[0].value, "Kaes");  // four of the five typed letters fit
-  EXPECT_EQ(form.fields[1].value, "ABCDEFGH");
+  EXPECT_EQ(form.Fields[0].Value, "Kaes");  // four of the five typed letters fit
+  EXPECT_EQ(form.Fields[1].Value, "ABCDEFGH");
   EXPECT_EQ(current, (std::vector<std::size_t>{1, 0}));
   EXPECT_EQ(RowAtLastKey(4).substr(4, 18), "Info: Kaes        ");
   EXPECT_EQ(ShownAttr(5, 4), MakeAttribute(colour::kWhite, colour::kBlue));

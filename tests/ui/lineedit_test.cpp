@@ -107,7 +107,7 @@ TEST_F(LineEditTest, KeysAndFlags) {
     std::string result;
     KeyCode exit = 0;
     EditLine(result, kColumn, kRow, c.width, "Port:", c.initial, exit,
-             {.capitalise = c.capitalise, .convertUmlauts = c.convert, .typingReplaces = c.typingReplaces});
+             {.Capitalise = c.capitalise, .ConvertUmlauts = c.convert, .TypingReplaces = c.typingReplaces});
     EXPECT_EQ(Cp437ToUtf8(result), c.text) << what;
     EXPECT_EQ(CursorColumn() - kFieldColumn, c.cursor) << what;
     EXPECT_EQ(exit, c.exit) << what;

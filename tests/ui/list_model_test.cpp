@@ -54,8 +54,8 @@ TEST(ListModel, MovesAsTheTableSays) {
   for (const auto& c : cases) {
     ListModel p{c.count, c.top, c.row - 1, 20};
     EXPECT_TRUE(p.MoveByKey(c.key));
-    EXPECT_EQ(p.top, c.wantTop) << c.name << " count " << c.count << " top " << c.top << " row " << c.row;
-    EXPECT_EQ(p.row + 1, c.wantRow) << c.name << " count " << c.count << " top " << c.top << " row " << c.row;
+    EXPECT_EQ(p.Top, c.wantTop) << c.name << " count " << c.count << " top " << c.top << " row " << c.row;
+    EXPECT_EQ(p.Row + 1, c.wantRow) << c.name << " count " << c.count << " top " << c.top << " row " << c.row;
   }
 }
 
@@ -72,12 +72,12 @@ TEST(ListModel, TellsWhatToRedraw) {
 TEST(ListModel, WithoutABarDownAndUpMoveThePage) {
   ListModel p{25, 0, 0, 20, false};
   EXPECT_EQ(p.Down(), ListChange::kPage);
-  EXPECT_EQ(p.top, 1);
-  EXPECT_EQ(p.row, 0);
+  EXPECT_EQ(p.Top, 1);
+  EXPECT_EQ(p.Row, 0);
   for (int i = 0; i < 10; ++i) p.Down();
-  EXPECT_EQ(p.top, 5);
+  EXPECT_EQ(p.Top, 5);
   EXPECT_EQ(p.Up(), ListChange::kPage);
-  EXPECT_EQ(p.top, 4);
+  EXPECT_EQ(p.Top, 4);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(PickListTest, KeysExitKeysAndPositions) {
     for (const auto k : c.keys) Keys({k});
     const std::string r =
         ShowPickList("NNNNNN", "Liste", kList,
-                     {.exitKeys = c.exitKeys, .startTop = c.startTop, .startRow = c.startRow});
+                     {.ExitKeys = c.exitKeys, .StartTop = c.startTop, .StartRow = c.startRow});
     EXPECT_EQ(r, c.result) << c.what;
     EXPECT_EQ(PickListTop(), c.top) << c.what;
     EXPECT_EQ(PickListRow(), c.row) << c.what;
@@ -86,7 +86,7 @@ TEST_F(PickListTest, TypedAndPastedCharactersAreNoCommandKeys) {
   const std::string fkeys{static_cast<char>(key::kF4)};
   Type("≈ñ½" + std::string(kPasteStart) + "d" + std::string(kPasteEnd));
   Keys({"d"});
-  EXPECT_EQ(ShowPickList("NNNNNN", "Liste", kList, {.exitKeys = fkeys + "D"}), "&D");
+  EXPECT_EQ(ShowPickList("NNNNNN", "Liste", kList, {.ExitKeys = fkeys + "D"}), "&D");
   EXPECT_EQ(PickListRow(), 0);
 }
 
@@ -95,7 +95,7 @@ TEST_F(PickListTest, WindowPageAndBar) {
   ScreenCopy before;
   SaveScreen(before);
   Keys({"End", "Enter"});
-  ShowPickList("NNNNNN", "Liste", kList, {.background = colour::kCyan});
+  ShowPickList("NNNNNN", "Liste", kList, {.Background = colour::kCyan});
   // Longest shown part 10: the window spans columns 34-46, rows 3-23.
   EXPECT_EQ(testing::Cp(RowAtLastKey(4)).substr(33, 13), testing::Cp("│Eintrag 7  │"));
   EXPECT_EQ(testing::Cp(RowAtLastKey(22)).substr(33, 13), testing::Cp("│Eintrag 25 │"));
@@ -140,7 +140,7 @@ TEST_F(PickListTest, ControlBytesOfADamagedListStayInTheirRow) {
 TEST_F(PickListTest, NoBarScrollsWithDownAndUp) {
   dir_.Write(kList, Numbered(25));
   Keys({"Down", "Down", "Up", "Enter"});
-  EXPECT_EQ(ShowPickList(HelpId::FromText("N"), "", kList, {.showBar = false}), "2   Eintrag 2");
+  EXPECT_EQ(ShowPickList(HelpId::FromText("N"), "", kList, {.ShowBar = false}), "2   Eintrag 2");
   EXPECT_EQ(PickListTop(), 1);
   EXPECT_EQ(PickListRow(), 0);
   EXPECT_EQ(ShownAttr(35, 4), MakeAttribute(colour::kWhite, colour::kBlue));

@@ -46,8 +46,8 @@ TEST(PrinterTargetFor, PortsGoToTheSpoolerOrTheirFile) {
   };
   for (const auto& c : cases) {
     const PrinterTarget t = PrinterTargetFor(c.port, c.spooler);
-    EXPECT_EQ(t.spooler, c.toSpooler) << c.port;
-    EXPECT_EQ(t.destination, c.destination) << c.port;
+    EXPECT_EQ(t.Spooler, c.toSpooler) << c.port;
+    EXPECT_EQ(t.Destination, c.destination) << c.port;
   }
 }
 
@@ -206,8 +206,8 @@ class FakeSpoolerTest : public PrinterTest {
 };
 
 TEST_F(FakeSpoolerTest, JobGoesToTheDefaultDestinationAsUtf8) {
-  EXPECT_TRUE(ConfiguredPrinterTarget().spooler);
-  EXPECT_EQ(ConfiguredPrinterTarget().destination, "kueche");
+  EXPECT_TRUE(ConfiguredPrinterTarget().Spooler);
+  EXPECT_EQ(ConfiguredPrinterTarget().Destination, "kueche");
   dir_.Write("PRNT.$$$", testing::Cp("Käse\r\n"));
   Keys({"J"});
   PrintTextFile("PRNT.$$$", "Rezept");

@@ -35,14 +35,14 @@ class TextViewerTest : public testing::ConsoleTest {
 TEST(LineIndex, StartsOfEveryLineAndTheCut) {
   testing::TempProgramDir dir;
   dir.Write("A.TXT", "eins\r\nzwei\n\r\ndrei");
-  EXPECT_EQ(BuildLineIndex("A.TXT", 10).starts, (std::vector<std::uint32_t>{0, 6, 11, 13}));
-  EXPECT_FALSE(BuildLineIndex("A.TXT", 10).cut);
-  EXPECT_FALSE(BuildLineIndex("A.TXT", 4).cut);
+  EXPECT_EQ(BuildLineIndex("A.TXT", 10).Starts, (std::vector<std::uint32_t>{0, 6, 11, 13}));
+  EXPECT_FALSE(BuildLineIndex("A.TXT", 10).Cut);
+  EXPECT_FALSE(BuildLineIndex("A.TXT", 4).Cut);
   const LineIndex cut = BuildLineIndex("A.TXT", 3);
-  EXPECT_EQ(cut.starts.size(), 3u);
-  EXPECT_TRUE(cut.cut);
+  EXPECT_EQ(cut.Starts.size(), 3u);
+  EXPECT_TRUE(cut.Cut);
   dir.Write("LEER.TXT", "");
-  EXPECT_TRUE(BuildLineIndex("LEER.TXT", 10).starts.empty());
+  EXPECT_TRUE(BuildLineIndex("LEER.TXT", 10).Starts.empty());
 }
 
 // The last line of a file often lacks its LF: it is cut and loses its CR like the others.
