@@ -124,14 +124,14 @@ bool ParseInt(std::string_view text, long long& value) {
 std::string TodayText() {
   const LocalTime t = TheConsole().Now();
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.day % 100, t.month % 100, t.year % 10000);
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.Day % 100, t.Month % 100, t.Year % 10000);
   return buf;
 }
 
 std::string TimeText() {
   const LocalTime t = TheConsole().Now();
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.Hour % 100, t.Minute % 100, t.Second % 100);
   return buf;
 }
 

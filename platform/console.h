@@ -11,20 +11,20 @@ inline constexpr int kScreenBytes = kScreenColumns * kScreenRows * 2;
 
 // A key press as the PC BIOS delivered it: a character, or 0 and a scan code.
 struct RawKey {
-  std::uint8_t character = 0;
-  std::uint8_t scan = 0;
-  bool ctrl = false;  // Ctrl was held, where the terminal can tell
-  bool typed = false;   // a character of text, not a command key (Ctrl+letter, Enter, Esc)
-  bool pasted = false;  // a character of pasted text
+  std::uint8_t Character = 0;
+  std::uint8_t Scan = 0;
+  bool Ctrl = false;  // Ctrl was held, where the terminal can tell
+  bool Typed = false;   // a character of text, not a command key (Ctrl+letter, Enter, Esc)
+  bool Pasted = false;  // a character of pasted text
   bool operator==(const RawKey&) const = default;
 };
 
 inline constexpr int kWaitForever = -1;
 
 struct LocalTime {
-  int year = 0, month = 0, day = 0;
-  int hour = 0, minute = 0, second = 0;
-  int millisecond = 0;  // into the second
+  int Year = 0, Month = 0, Day = 0;
+  int Hour = 0, Minute = 0, Second = 0;
+  int Millisecond = 0;  // into the second
 };
 
 class Console {

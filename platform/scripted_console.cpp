@@ -82,7 +82,7 @@ ScriptedConsole::ScriptedConsole() {
 
 void ScriptedConsole::SetTime(LocalTime t) {
   start_ = t;
-  clockMs_ = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000;
+  clockMs_ = ((t.Hour * 60LL + t.Minute) * 60 + t.Second) * 1000;
 }
 
 void ScriptedConsole::Present(const std::uint8_t* cells, int column, int row, bool /*cursorVisible*/) {
@@ -95,22 +95,22 @@ void ScriptedConsole::Present(const std::uint8_t* cells, int column, int row, bo
 void ScriptedConsole::Advance(long long milliseconds) { clockMs_ += milliseconds; }
 
 void ScriptedConsole::SkipIdle() {
-  while (!events_.empty() && events_.front().idle && events_.front().milliseconds <= 0) events_.pop_front();
+  while (!events_.empty() && events_.front().Idle && events_.front().Milliseconds <= 0) events_.pop_front();
 }
 
 bool ScriptedConsole::WaitForKey(int timeoutMs) {
   SkipIdle();
-  if (!events_.empty() && !events_.front().idle) {
+  if (!events_.empty() && !events_.front().Idle) {
     emptyWaitMs_ = 0;
     return true;
   }
   if (!events_.empty()) {
     Event& idle = events_.front();
-    const int step = timeoutMs != kWaitForever && timeoutMs < idle.milliseconds ? timeoutMs : idle.milliseconds;
+    const int step = timeoutMs != kWaitForever && timeoutMs < idle.Milliseconds ? timeoutMs : idle.Milliseconds;
     Advance(step);
-    idle.milliseconds -= step;
+    idle.Milliseconds -= step;
     SkipIdle();
-    return !events_.empty() && !events_.front().idle;
+    return !events_.empty() && !events_.front().Idle;
   }
   if (timeoutMs == kWaitForever) throw ScriptExhausted("the program waits for a key; the script has none left");
   Advance(timeoutMs);
@@ -125,17 +125,17 @@ RawKey ScriptedConsole::TakeKey() {
     if (events_.empty()) throw ScriptExhausted("the program waits for a key; the script has none left");
     Event e = events_.front();
     events_.pop_front();
-    if (!e.idle) {
+    if (!e.Idle) {
       emptyWaitMs_ = 0;
       shownAtKey_ = shown_;
-      return e.key;
+      return e.Key;
     }
-    Advance(e.milliseconds);
+    Advance(e.Milliseconds);
   }
 }
 
 void ScriptedConsole::FlushKeys() {
-  while (!events_.empty() && !events_.front().idle) events_.pop_front();
+  while (!events_.empty() && !events_.front().Idle) events_.pop_front();
 }
 
 LocalTime ScriptedConsole::Now() {
@@ -143,11 +143,11 @@ LocalTime ScriptedConsole::Now() {
   long long secs = clockMs_ / 1000;
   const long long days = secs / 86400;
   secs %= 86400;
-  t.day += static_cast<int>(days);  // tests stay within a month
-  t.hour = static_cast<int>(secs / 3600);
-  t.minute = static_cast<int>(secs / 60 % 60);
-  t.second = static_cast<int>(secs % 60);
-  t.millisecond = static_cast<int>(clockMs_ % 1000);
+  t.Day += static_cast<int>(days);  // tests stay within a month
+  t.Hour = static_cast<int>(secs / 3600);
+  t.Minute = static_cast<int>(secs / 60 % 60);
+  t.Second = static_cast<int>(secs % 60);
+  t.Millisecond = static_cast<int>(clockMs_ % 1000);
   return t;
 }
 

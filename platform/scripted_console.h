@@ -22,9 +22,9 @@ struct ScriptExhausted : std::runtime_error {
 
 // Thrown instead of ending the process.
 struct ProgramEnded {
-  int exitCode;
-  std::string stdoutText;
-  std::string stderrText;
+  int ExitCode;
+  std::string StdoutText;
+  std::string StderrText;
 };
 
 // The key of a name from the key table: "F1", "Shift+F3", "Ctrl+F6", "Alt+X",
@@ -65,9 +65,9 @@ class ScriptedConsole : public Console {
 
  private:
   struct Event {
-    bool idle;
-    RawKey key;
-    int milliseconds;
+    bool Idle;
+    RawKey Key;
+    int Milliseconds;
   };
   void Advance(long long milliseconds);
   void SkipIdle();

@@ -249,10 +249,10 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::Send(std::string_view bytes) const { (void)WriteAll(out_, bytes); }
 
 void TerminalConsole::Present(const std::uint8_t* cells, int column, int row, bool cursorVisible) {
-  std::copy(cells, cells + kScreenBytes, frame_.cells.begin());
-  frame_.column = column;
-  frame_.row = row;
-  frame_.cursorVisible = cursorVisible;
+  std::copy(cells, cells + kScreenBytes, frame_.Cells.begin());
+  frame_.Column = column;
+  frame_.Row = row;
+  frame_.CursorVisible = cursorVisible;
   Show();
 }
 

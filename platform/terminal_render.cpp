@@ -51,9 +51,9 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
 constexpr std::size_t kRowBytes = kScreenColumns * 2;
 
 bool SameRow(const TerminalFrame& a, int rowA, const TerminalFrame& b, int rowB) {
-  return std::equal(a.cells.begin() + (rowA - 1) * static_cast<std::ptrdiff_t>(kRowBytes),
-                    a.cells.begin() + rowA * static_cast<std::ptrdiff_t>(kRowBytes),
-                    b.cells.begin() + (rowB - 1) * static_cast<std::ptrdiff_t>(kRowBytes));
+  return std::equal(a.Cells.begin() + (rowA - 1) * static_cast<std::ptrdiff_t>(kRowBytes),
+                    a.Cells.begin() + rowA * static_cast<std::ptrdiff_t>(kRowBytes),
+                    b.Cells.begin() + (rowB - 1) * static_cast<std::ptrdiff_t>(kRowBytes));
 }
 
 // A band of rows the terminal moves by one row (up when by is 1, down when
@@ -93,7 +93,7 @@ Scroll FindScroll(const TerminalFrame& previous, const TerminalFrame& next) {
 // The terminal's contents after the scroll: previous with the band moved.
 TerminalFrame Scrolled(const TerminalFrame& previous, const Scroll& scroll) {
   TerminalFrame moved = previous;
-  const auto row = [&moved](int r) { return moved.cells.begin() + (r - 1) * static_cast<std::ptrdiff_t>(kRowBytes); };
+  const auto row = [&moved](int r) { return moved.Cells.begin() + (r - 1) * static_cast<std::ptrdiff_t>(kRowBytes); };
   if (scroll.by > 0)
     std::copy(row(scroll.top + 1), row(scroll.bottom + 1), row(scroll.top));
   else
@@ -127,11 +127,11 @@ std::string SgrOf(std::uint8_t attribute) {
 
 std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next, Scrolling scrolling) {
   std::string out;
-  const bool cellsChanged = previous == nullptr || previous->cells != next.cells;
-  const bool cursorMoved = previous == nullptr || previous->column != next.column || previous->row != next.row;
+  const bool cellsChanged = previous == nullptr || previous->Cells != next.Cells;
+  const bool cursorMoved = previous == nullptr || previous->Column != next.Column || previous->Row != next.Row;
   // Whether the terminal shows its cursor now; unknown without a previous frame.
   std::optional<bool> shown;
-  if (previous != nullptr) shown = previous->cursorVisible;
+  if (previous != nullptr) shown = previous->CursorVisible;
   if (cellsChanged && shown != false) {
     out += kHideCursor;  // no cursor flicker across the drawing
     shown = false;
@@ -156,26 +156,26 @@ std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         const std::size_t i = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2);
-        if (previous != nullptr && row != freshRow && previous->cells[i] == next.cells[i] &&
-            previous->cells[i + 1] == next.cells[i + 1]) {
+        if (previous != nullptr && row != freshRow && previous->Cells[i] == next.Cells[i] &&
+            previous->Cells[i + 1] == next.Cells[i + 1]) {
           continue;
         }
         if (atRow != row || atColumn != column) MoveTo(row, column, out);
-        if (next.cells[i + 1] != attribute) {
-          attribute = next.cells[i + 1];
-          out += SgrOf(next.cells[i + 1]);
+        if (next.Cells[i + 1] != attribute) {
+          attribute = next.Cells[i + 1];
+          out += SgrOf(next.Cells[i + 1]);
         }
-        AppendGlyph(next.cells[i], out);
+        AppendGlyph(next.Cells[i], out);
         atRow = row;
         atColumn = column + 1;  // beyond column 80 the cursor stays put: the next cell moves explicitly
       }
     }
   }
 
-  if (next.cursorVisible) {
+  if (next.CursorVisible) {
     if (cellsChanged || cursorMoved) {
-      const int row = std::clamp(next.row, 1, kScreenRows);
-      const int column = std::clamp(next.column, 1, kScreenColumns);
+      const int row = std::clamp(next.Row, 1, kScreenRows);
+      const int column = std::clamp(next.Column, 1, kScreenColumns);
       MoveTo(row, column, out);
     }
     if (shown != true) out += kShowCursor;

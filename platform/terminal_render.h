@@ -12,9 +12,9 @@ namespace tellario {
 
 // One presented screen: the cells and the cursor (column/row from 1).
 struct TerminalFrame {
-  std::array<std::uint8_t, kScreenBytes> cells{};
-  int column = 1, row = 1;
-  bool cursorVisible = false;
+  std::array<std::uint8_t, kScreenBytes> Cells{};
+  int Column = 1, Row = 1;
+  bool CursorVisible = false;
 };
 
 // The ANSI number of a DOS colour (0-7): bits 0 and 2 are swapped.

@@ -201,12 +201,12 @@ void RecipeList::Jump(KeyCode k) {
 
 bool RecipeList::OpenRecipe() {
   RecipePageInput input;
-  input.indexPath = path_;
-  input.recordNumber = CursorRecord(pos_);
-  input.recordCount = pos_.Count;
-  input.databaseRecord = DatabaseRecord(CursorRecord(pos_));
-  if (!ReadRecord(path_, static_cast<long>(input.recordNumber), input.record)) return true;
-  const bool marked = MarkState(input.record);
+  input.IndexPath = path_;
+  input.RecordNumber = CursorRecord(pos_);
+  input.RecordCount = pos_.Count;
+  input.DatabaseRecord = DatabaseRecord(CursorRecord(pos_));
+  if (!ReadRecord(path_, static_cast<long>(input.RecordNumber), input.Record)) return true;
+  const bool marked = MarkState(input.Record);
   const long countBefore = RecipeCount(Paths().IndexFile);
   const bool markedAfter = ShowRecipe(input);
   if (RecipeResult() == kSignalNewRecipe) {

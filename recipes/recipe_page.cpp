@@ -63,12 +63,12 @@ std::string FormatHalf(std::string_view half, std::size_t width, double factor) 
 PageLines BuildPageLines(const std::vector<std::string>& ingredientLines,
                          const std::vector<std::string>& preparationLines) {
   PageLines page;
-  page.lines.reserve(ingredientLines.size() + preparationLines.size() + 2);
-  page.lines.push_back(Rule(35, " Zutaten "));
-  for (const auto& line : ingredientLines) page.lines.push_back(CutTo(line, kPageLineWidth));
-  page.lastIngredientLine = page.lines.size();
-  page.lines.push_back(Rule(33, " Zubereitung "));
-  for (const auto& line : preparationLines) page.lines.push_back(CutTo(line, kPageLineWidth));
+  page.Lines.reserve(ingredientLines.size() + preparationLines.size() + 2);
+  page.Lines.push_back(Rule(35, " Zutaten "));
+  for (const auto& line : ingredientLines) page.Lines.push_back(CutTo(line, kPageLineWidth));
+  page.LastIngredientLine = page.Lines.size();
+  page.Lines.push_back(Rule(33, " Zubereitung "));
+  for (const auto& line : preparationLines) page.Lines.push_back(CutTo(line, kPageLineWidth));
   return page;
 }
 
@@ -109,10 +109,10 @@ std::string RecipePrintout(std::string_view title, std::string_view categories, 
   std::string text = "Rezept erstellt mit Tellario Version " + (kVersion + crlf);
   text += std::string(76, '-') + crlf + crlf;
   text += "    Titel: " + std::string(title) + crlf;
-  if (!scaling.note.empty()) text += std::string(11, ' ') + scaling.note + crlf;
+  if (!scaling.Note.empty()) text += std::string(11, ' ') + scaling.Note + crlf;
   text += "Kategorie: " + std::string(categories) + crlf;
   text += crlf;
-  for (const auto& line : page.lines) text += FormatPageLine(line, kPrintRightHalf, scaling.factor) + crlf;
+  for (const auto& line : page.Lines) text += FormatPageLine(line, kPrintRightHalf, scaling.Factor) + crlf;
   return text;
 }
 
@@ -143,7 +143,7 @@ void PaintStored(int column, int row, std::string_view text) {
 class RecipePage {
  public:
   explicit RecipePage(const RecipePageInput& input)
-      : input_(input), record_(input.record), marked_(MarkState(input.record)) {}
+      : input_(input), record_(input.Record), marked_(MarkState(input.Record)) {}
   bool Run();
   bool TitleChanged() const { return titleChanged_; }
   bool EditorSaved() const { return editorSaved_; }
@@ -151,7 +151,7 @@ class RecipePage {
  private:
   std::string Title() const { return Trim(record_.Title()); }
   std::string Categories() const { return Trim(record_.Field(field::kCategories)); }
-  long long RecordOffset() const { return (input_.recordNumber - 1) * static_cast<long long>(kRecordSize); }
+  long long RecordOffset() const { return (input_.RecordNumber - 1) * static_cast<long long>(kRecordSize); }
   void DrawFrame();
   void DrawLines();
   bool Scroll(KeyCode k);
@@ -164,7 +164,7 @@ class RecipePage {
   void EditCategories();
   void Print();
   void AskScaling();
-  void DrawScalingNote() { PaintField(4, 3, 76, scaling_.note, kPageBackground, kPageText); }
+  void DrawScalingNote() { PaintField(4, 3, 76, scaling_.Note, kPageBackground, kPageText); }
   bool HandToEditor();
 
   const RecipePageInput& input_;
@@ -184,7 +184,7 @@ void RecipePage::DrawFrame() {
   SetHotkey(4, 'M', "M", "\barkieren");
   SetHotkey(5, 'E', "E", "\bditieren");
   DrawHotkeyBar();
-  DrawRecordCounter(input_.recordNumber, input_.recordCount);
+  DrawRecordCounter(input_.RecordNumber, input_.RecordCount);
   OpenWindow({.Number = 2, .Left = 1, .Top = 2, .Right = 80, .Bottom = 24, .TextColour = kPageText,
               .Background = kPageBackground, .TopTitle = "Titel: " + Title()});
   DrawCategories();
@@ -198,7 +198,7 @@ void UsePageColours() { SetDrawColours(kPageText, kPageBackground); }
 void RecipePage::DrawLines() {
   for (int r = 0; r < kPageRows; ++r) {
     const std::size_t i = static_cast<std::size_t>(top_ + r);
-    const std::string line = i < page_.lines.size() ? FormatPageLine(page_.lines[i], kScreenRightHalf, scaling_.factor) : "";
+    const std::string line = i < page_.Lines.size() ? FormatPageLine(page_.Lines[i], kScreenRightHalf, scaling_.Factor) : "";
     // Lines stand from column 3; one of 78 characters (the editor's longest) begins in the margin at column 2.
     PaintField(2, kFirstRow + r, 78, line.size() > 77 ? line : " " + line, kPageBackground, kPageText);
   }
@@ -206,7 +206,7 @@ void RecipePage::DrawLines() {
 
 // Moves the page for a scrolling key; true when it moved.
 bool RecipePage::Scroll(KeyCode k) {
-  const int top = static_cast<int>(ScrolledTop(k, top_, static_cast<long long>(page_.lines.size()), kPageRows));
+  const int top = static_cast<int>(ScrolledTop(k, top_, static_cast<long long>(page_.Lines.size()), kPageRows));
   if (top == top_) return false;
   top_ = top;
   return true;
@@ -221,11 +221,11 @@ void RecipePage::ToggleMark() {
 // Reads the record again after a change of title or categories.
 void RecipePage::ReadBack() {
   RecipeIndexRecord fresh;
-  if (ReadRecord(input_.indexPath, static_cast<long>(input_.recordNumber), fresh)) record_ = fresh;
+  if (ReadRecord(input_.IndexPath, static_cast<long>(input_.RecordNumber), fresh)) record_ = fresh;
 }
 
 void RecipePage::EditTitle() {
-  if (!ChangeTitle(input_.indexPath, RecordOffset())) return;
+  if (!ChangeTitle(input_.IndexPath, RecordOffset())) return;
   titleChanged_ = true;
   ReadBack();
   UsePageColours();
@@ -234,7 +234,7 @@ void RecipePage::EditTitle() {
 }
 
 void RecipePage::EditCategories() {
-  if (!ChangeCategories(input_.indexPath, RecordOffset())) return;
+  if (!ChangeCategories(input_.IndexPath, RecordOffset())) return;
   ReadBack();
   DrawCategories();
 }
@@ -287,7 +287,7 @@ void RecipePage::AskScaling() {
 // must be this recipe's own: its blocks are the ones this page shows.
 bool RecipePage::HandToEditor() {
   const RecipeFiles files = CurrentRecipeFiles();
-  const long own = static_cast<long>(input_.databaseRecord);
+  const long own = static_cast<long>(input_.DatabaseRecord);
   RecipeIndexRecord stored;
   const auto same = [](const BlockPosition& a, const BlockPosition& b) {
     return a.valid && b.valid && a.offset == b.offset && a.length == b.length;
@@ -298,7 +298,7 @@ bool RecipePage::HandToEditor() {
                  .Text = "Rezept nicht in der Datenbank gefunden !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
     return false;
   }
-  if (!scaling_.note.empty())
+  if (!scaling_.Note.empty())
     ShowCentredNotice(20, "Hinweis", "Der Editor zeigt das Rezept, wie es gespeichert ist (nicht umgerechnet).");
   Recipe recipe;
   // A damaged recipe is edited with its readable part, as the page shows it and told.
@@ -354,7 +354,7 @@ bool ShowRecipe(const RecipePageInput& input) {
   RecipeSignal().clear();
   if (!RecipeFilesExist(CurrentRecipeFiles())) {
     ShowNoRecipeBase();  // a block file missing or unreadable: say so, as for the index
-    return MarkState(input.record);
+    return MarkState(input.Record);
   }
   RecipePage page(input);
   bool marked = false;

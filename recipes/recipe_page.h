@@ -14,19 +14,19 @@ namespace tellario {
 // What the recipe list hands to the page: the recipe's index record with its
 // place in the index file (the current .IND or a temporary index).
 struct RecipePageInput {
-  std::string indexPath;
-  long long recordNumber = 0;  // from 1
-  long long recordCount = 0;
-  long long databaseRecord = 0;  // its own record in the current .IND (E hands it to the editor)
-  RecipeIndexRecord record;
+  std::string IndexPath;
+  long long RecordNumber = 0;  // from 1
+  long long RecordCount = 0;
+  long long DatabaseRecord = 0;  // its own record in the current .IND (E hands it to the editor)
+  RecipeIndexRecord Record;
 };
 
 // The page's recipe as text lines: the " Zutaten " rule, the ingredient
 // lines, the " Zubereitung " rule, the preparation lines. It holds every
 // line of a recipe, however long.
 struct PageLines {
-  std::vector<std::string> lines;
-  std::size_t lastIngredientLine = 0;  // 1-based number of the last ingredient line
+  std::vector<std::string> Lines;
+  std::size_t LastIngredientLine = 0;  // 1-based number of the last ingredient line
 };
 
 inline constexpr std::size_t kPageLineWidth = 79;
@@ -43,8 +43,8 @@ PageLines BuildPageLines(const std::vector<std::string>& ingredientLines,
 // How the page scales its amounts: by factor, told by the note under the
 // title. The default shows the recipe as stored.
 struct PageScaling {
-  double factor = 1;
-  std::string note;  // "umgerechnet auf 6 Portionen (Rezept: 4)"; empty when not scaled
+  double Factor = 1;
+  std::string Note;  // "umgerechnet auf 6 Portionen (Rezept: 4)"; empty when not scaled
 };
 // The scaling from the stored portions to the wanted ones (both positive
 // numbers, else as stored); equal numbers show the recipe as stored.

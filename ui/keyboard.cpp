@@ -62,13 +62,13 @@ KeyCode AltKey(char letter) { return KeyCodeOf({0, scan::AltLetter(letter), fals
 }  // namespace key
 
 KeyCode KeyCodeOf(const RawKey& raw) {
-  const KeyCode c = raw.character;
+  const KeyCode c = raw.Character;
   if (c != 0) {
-    if (raw.pasted) return key::kPasted | c;
-    if (raw.typed && !IsTextKey(c)) return key::kTyped | c;
+    if (raw.Pasted) return key::kPasted | c;
+    if (raw.Typed && !IsTextKey(c)) return key::kTyped | c;
     return c == kEscCharacter ? key::kEsc : c;
   }
-  return raw.scan < kScanToKeyCode.size() ? kScanToKeyCode[raw.scan] : 0;
+  return raw.Scan < kScanToKeyCode.size() ? kScanToKeyCode[raw.Scan] : 0;
 }
 
 bool IsKeyIn(std::string_view keys, KeyCode k) {
@@ -88,17 +88,17 @@ bool KeyPressed() {
 
 std::uint8_t ReadRawKey() {
   const RawKey k = TakeKey();
-  TheUiState().LastKeyExtended = k.character == 0;
-  return TheUiState().LastKeyExtended ? k.scan : k.character;
+  TheUiState().LastKeyExtended = k.Character == 0;
+  return TheUiState().LastKeyExtended ? k.Scan : k.Character;
 }
 
 bool ExtendedKey() { return TheUiState().LastKeyExtended; }
 
 KeyCode ReadKeyCode() { return KeyCodeOf(TakeKey()); }
 
-bool CtrlKeyDown() { return TheUiState().LastKey.ctrl; }
+bool CtrlKeyDown() { return TheUiState().LastKey.Ctrl; }
 
-bool TextKeyDown() { return TheUiState().LastKey.typed || TheUiState().LastKey.pasted; }
+bool TextKeyDown() { return TheUiState().LastKey.Typed || TheUiState().LastKey.Pasted; }
 
 void FlushKeyboard() { TheConsole().FlushKeys(); }
 

@@ -17,7 +17,7 @@ constexpr long long kDayMs = 24LL * 60 * 60 * 1000;
 
 long long MillisecondsOfDay() {
   const LocalTime t = TheConsole().Now();
-  return ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+  return ((t.Hour * 60LL + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond;
 }
 
 }  // namespace

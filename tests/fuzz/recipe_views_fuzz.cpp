@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (long n = 1; ReadRecord(files.IndexFile, n, record) && n <= 4; ++n) {
     const RecipeLines lines = ReadRecipeLines(files, record);
     const PageLines page = BuildPageLines(lines.Ingredients, lines.Preparation);
-    for (const std::string& line : page.lines) {
+    for (const std::string& line : page.Lines) {
       FormatPageLine(line, kScreenRightHalf);
       FormatPageLine(line, kPrintRightHalf);
     }

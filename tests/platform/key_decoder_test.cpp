@@ -93,8 +93,8 @@ TEST(KeyDecoder, DecodesEveryFormAsThePcKey) {
     const KeyDecode d = Decode(bytes, false);
     EXPECT_EQ(d.status, KeyDecode::kComplete) << testing::PrintToString(bytes);
     EXPECT_EQ(d.length, bytes.size()) << testing::PrintToString(bytes);
-    EXPECT_EQ(d.key, c.key) << testing::PrintToString(bytes) << " gave " << int(d.key.character) << "/"
-                            << int(d.key.scan) << (d.key.ctrl ? " ctrl" : "");
+    EXPECT_EQ(d.key, c.key) << testing::PrintToString(bytes) << " gave " << int(d.key.Character) << "/"
+                            << int(d.key.Scan) << (d.key.Ctrl ? " ctrl" : "");
   }
 }
 

@@ -15,8 +15,8 @@ namespace {
 void Put(TerminalFrame& f, int column, int row, std::string_view text, std::uint8_t attribute) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t at = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) + static_cast<int>(i)) * 2;
-    f.cells[at] = static_cast<std::uint8_t>(text[i]);
-    f.cells[at + 1] = attribute;
+    f.Cells[at] = static_cast<std::uint8_t>(text[i]);
+    f.Cells[at + 1] = attribute;
   }
 }
 
@@ -60,18 +60,18 @@ TEST(TerminalRender, SendsOnlyTheChangedCells) {
 
 TEST(TerminalRender, HidesTheCursorWhileDrawingAndPlacesItAfter) {
   TerminalFrame before;
-  before.cursorVisible = true;
-  before.column = 10;
-  before.row = 4;
+  before.CursorVisible = true;
+  before.Column = 10;
+  before.Row = 4;
   TerminalFrame after = before;
   Put(after, 1, 2, "x", 0x07);
   EXPECT_EQ(RenderFrame(&before, after), "\x1b[?25l\x1b[2;1H\x1b[37;40;25mx\x1b[4;10H\x1b[?25h");
 
   TerminalFrame moved = after;
-  moved.column = 11;
+  moved.Column = 11;
   EXPECT_EQ(RenderFrame(&after, moved), "\x1b[4;11H");
   TerminalFrame hidden = moved;
-  hidden.cursorVisible = false;
+  hidden.CursorVisible = false;
   EXPECT_EQ(RenderFrame(&moved, hidden), "\x1b[?25l");
 }
 
@@ -137,8 +137,8 @@ class VtScreen {
         while (i + length < bytes.size() && (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80) ++length;
         const std::string glyph = Utf8ToCp437(bytes.substr(i, length));
         const std::size_t at = static_cast<std::size_t>(((row_ - 1) * kScreenColumns + column_ - 1) * 2);
-        frame_.cells[at] = static_cast<std::uint8_t>(glyph[0]);
-        frame_.cells[at + 1] = attribute_;
+        frame_.Cells[at] = static_cast<std::uint8_t>(glyph[0]);
+        frame_.Cells[at + 1] = attribute_;
         column_ = std::min(column_ + 1, kScreenColumns);
         i += length;
       }
@@ -163,7 +163,7 @@ class VtScreen {
   }
   // The region's rows move up (by 1) or down (-1); the row that comes in is blank.
   void Move(int by) {
-    const auto rowAt = [this](int r) { return frame_.cells.begin() + (r - 1) * kScreenColumns * 2; };
+    const auto rowAt = [this](int r) { return frame_.Cells.begin() + (r - 1) * kScreenColumns * 2; };
     if (by > 0)
       std::copy(rowAt(top_ + 1), rowAt(bottom_ + 1), rowAt(top_));
     else
@@ -212,8 +212,8 @@ TEST(TerminalRender, ScrollingByALineMovesTheRows) {
     VtScreen withCells(c.before), withScroll(c.before);
     withCells.Feed(cells);
     withScroll.Feed(scrolled);
-    EXPECT_TRUE(withCells.Frame().cells == c.after.cells) << c.what;
-    EXPECT_TRUE(withScroll.Frame().cells == c.after.cells) << c.what;
+    EXPECT_TRUE(withCells.Frame().Cells == c.after.Cells) << c.what;
+    EXPECT_TRUE(withScroll.Frame().Cells == c.after.Cells) << c.what;
     if (std::string(c.what).starts_with("Down in")) {
       EXPECT_EQ(scrolled, cells) << "nothing moved by one row";
       continue;

@@ -35,15 +35,15 @@ const std::string kPreparationRule = Cp("─────────────
 TEST(RecipePageLines, FrameTheBlocksWithTheTwoRules) {
   const PageLines page = BuildPageLines({Pair(Entry("250", "g", "Mehl"), Entry("2", "", "Eier")), ""},
                                         {"Alles verruehren."});
-  ASSERT_EQ(page.lines.size(), 5u);
-  EXPECT_EQ(page.lines[0], kRule);
+  ASSERT_EQ(page.Lines.size(), 5u);
+  EXPECT_EQ(page.Lines[0], kRule);
   EXPECT_EQ(kRule.size(), 76u);
-  EXPECT_EQ(page.lines[3], kPreparationRule);
+  EXPECT_EQ(page.Lines[3], kPreparationRule);
   EXPECT_EQ(kPreparationRule.size(), 76u);
   // The block's extra LineEnd gives the empty line before the second rule.
-  EXPECT_EQ(page.lines[2], "");
-  EXPECT_EQ(page.lastIngredientLine, 3u);
-  EXPECT_EQ(page.lines[4], "Alles verruehren.");
+  EXPECT_EQ(page.Lines[2], "");
+  EXPECT_EQ(page.LastIngredientLine, 3u);
+  EXPECT_EQ(page.Lines[4], "Alles verruehren.");
 }
 
 TEST(RecipePageLines, HoldTheLargestRecipe) {
@@ -54,10 +54,10 @@ TEST(RecipePageLines, HoldTheLargestRecipe) {
   ingredients.push_back("");
   for (int i = 0; i < 150; ++i) preparation.push_back("Zeile " + std::to_string(i + 1));
   const PageLines page = BuildPageLines(ingredients, preparation);
-  ASSERT_EQ(page.lines.size(), 1u + 26u + 1u + 150u);
-  EXPECT_EQ(page.lines.back(), "Zeile 150");
-  EXPECT_NE(FormatPageLine(page.lines[25], kScreenRightHalf).find("Zutat49"), std::string::npos);
-  EXPECT_EQ(ScrolledTop(key::kEnd, 0, static_cast<long long>(page.lines.size()), kPageRows), 178 - 18);
+  ASSERT_EQ(page.Lines.size(), 1u + 26u + 1u + 150u);
+  EXPECT_EQ(page.Lines.back(), "Zeile 150");
+  EXPECT_NE(FormatPageLine(page.Lines[25], kScreenRightHalf).find("Zutat49"), std::string::npos);
+  EXPECT_EQ(ScrolledTop(key::kEnd, 0, static_cast<long long>(page.Lines.size()), kPageRows), 178 - 18);
   EXPECT_EQ(ScrolledTop(key::kEnd, 0, 18, kPageRows), 0);
 }
 

@@ -25,11 +25,11 @@ class RecipePageTest : public RecipeDialogTest {
   }
   bool Show(long long n) {
     RecipePageInput input;
-    input.indexPath = Paths().IndexFile;
-    input.recordNumber = n;
-    input.databaseRecord = n;
-    input.recordCount = RecipeCount(Paths().IndexFile);
-    EXPECT_TRUE(ReadRecord(input.indexPath, static_cast<long>(n), input.record));
+    input.IndexPath = Paths().IndexFile;
+    input.RecordNumber = n;
+    input.DatabaseRecord = n;
+    input.RecordCount = RecipeCount(Paths().IndexFile);
+    EXPECT_TRUE(ReadRecord(input.IndexPath, static_cast<long>(n), input.Record));
     return ShowRecipe(input);
   }
 };

@@ -297,8 +297,8 @@ class MainLoopTest : public ConsoleTest {
 TEST_F(MainLoopTest, AltXEndsAtOnceWithTheFarewell) {
   Keys({"Alt+X"});
   const ProgramEnded end = Run();
-  EXPECT_EQ(end.exitCode, 0);
-  EXPECT_EQ(end.stdoutText, testing::Cp("\nVielen Dank für die Benutzung von \"Tellario\" v1.4\n\n"
+  EXPECT_EQ(end.ExitCode, 0);
+  EXPECT_EQ(end.StdoutText, testing::Cp("\nVielen Dank für die Benutzung von \"Tellario\" v1.4\n\n"
                                         "Und einen 'köstlichen' Tag noch ;-9\n"));
   EXPECT_EQ(Row(1), std::string(80, ' '));
   EXPECT_EQ(Row(2, 1, 49), "Vielen Dank für die Benutzung von \"Tellario\" v1.4");
@@ -311,33 +311,33 @@ TEST_F(MainLoopTest, ExitQuestionCanBeDeclined) {
   Config().NoExitQuestion = " ";
   Keys({"Alt+X"});
   console_.PushIdle(0);
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(ScreenContains("Programm wirklich beenden (J/N)?"));
   // N, Esc and other keys leave the main screen as it was.
   console_ = ScriptedConsole();
   Start();
   Config().NoExitQuestion = " ";
   Keys({"Alt+X", "x", "n"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_FALSE(ScreenContains("J/N"));
   EXPECT_TRUE(ScreenContains("Tellario - Version 1.4"));
   Keys({"Alt+X", "Esc", "Alt+D", "Up", "Enter", "j"});
-  EXPECT_EQ(Run().exitCode, 0) << "the menu item asks as well";
+  EXPECT_EQ(Run().ExitCode, 0) << "the menu item asks as well";
 }
 
 TEST_F(MainLoopTest, CharactersThatShareAScanCodeDoNothing) {
   Keys({"-", "$", ";", "Enter", "F8", "Alt+Q"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(IsTheMainScreen());
 }
 
 TEST_F(MainLoopTest, AboutWindowFromTheMenu) {
   // Opened by its hotkey, any key closes it back to the main screen.
   Keys({"Alt+D", "t", "x"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(IsTheMainScreen());
   Keys({"Alt+D", "Enter"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_EQ(Row(3, 3, 6), "┌───");
   EXPECT_EQ(Row(3, 31, 48), " Über... Tellario ");
   EXPECT_EQ(Row(5, 29, 50), "Tellario - Version 1.4");
@@ -348,7 +348,7 @@ TEST_F(MainLoopTest, AboutWindowFromTheMenu) {
 TEST_F(MainLoopTest, CtrlZBlanksTheScreen) {
   Config().ScreenSaverMinutes = 11;  // longer than the script's run-out
   Keys({"Ctrl+Z"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   for (int c = 1; c <= kScreenColumns; ++c) ASSERT_EQ(CharAt(c, 1), ' ');
 }
 
@@ -358,7 +358,7 @@ TEST_F(MainLoopTest, TheKeyThatWakesTheScreenIsExecuted) {
   Idle(500);
   Keys({"Alt+R"});
   console_.PushIdle(0);
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(ScreenContains("Datenbankverwaltung"));
   EXPECT_EQ(Row(1, 1, 10), "  Datei  R");
   EXPECT_EQ(Row(20, 1, 3), "▓▓▓");
@@ -366,21 +366,21 @@ TEST_F(MainLoopTest, TheKeyThatWakesTheScreenIsExecuted) {
 
 TEST_F(MainLoopTest, CtrlZDoesNothingWhenBlankingIsOff) {
   Keys({"Ctrl+Z"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(ScreenContains("Tellario - Version 1.4"));
 }
 
 TEST_F(MainLoopTest, IdleMinutesBlankTheMainScreen) {
   Config().ScreenSaverMinutes = 11;
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(ScreenContains("Tellario - Version 1.4"));
   Idle(661000);
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   for (int c = 1; c <= kScreenColumns; ++c) ASSERT_EQ(CharAt(c, 1), ' ');
   Idle(661000);
   Keys({"Alt+M"});
   console_.PushIdle(0);
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(ScreenContains("Einkaufsliste"));
   EXPECT_TRUE(ScreenContains("Tellario - Version 1.4"));
 }
@@ -402,10 +402,10 @@ class DispatchTest : public MainLoopTest {
 // The main topic, which names the version the program shows.
 TEST_F(DispatchTest, F1ShowsTheMainHelp) {
   Keys({"F1", "Esc"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(IsTheMainScreen()) << "Esc closes it";
   Keys({"F1"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(ScreenContains(">>> Hilfe <<<"));
   EXPECT_TRUE(ScreenContains("Tellario - Ihre Rezeptverwaltung"));
   EXPECT_TRUE(ScreenContains(std::string("Datei          Tellario v") + kVersion + ", Programmende"));
@@ -413,10 +413,10 @@ TEST_F(DispatchTest, F1ShowsTheMainHelp) {
 
 TEST_F(DispatchTest, F1InAMenuShowsTheItemsTopicAndTheMenuStaysOpen) {
   Keys({"Alt+M", "Down", "F1"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(ScreenContains(">>> Hilfe <<<"));
   Keys({"Alt+M", "Down", "F1", "Esc"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_FALSE(ScreenContains(">>> Hilfe <<<"));
   EXPECT_TRUE(ScreenContains("Demarkieren...    Strg+D"));
   EXPECT_EQ(BackgroundAt(20, 5), colour::kGreen) << "the bar stays on the item";
@@ -426,11 +426,11 @@ TEST_F(DispatchTest, CtrlHAndBackspaceShowTheManual) {
   for (const char* k : {"Ctrl+H", "Backspace"}) {
     SCOPED_TRACE(k);
     Keys({k});
-    EXPECT_EQ(Run().exitCode, -1);
+    EXPECT_EQ(Run().ExitCode, -1);
     EXPECT_TRUE(ScreenContains("Handbuch zu \"Tellario\" v1.4"));
   }
   Keys({"Esc"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_FALSE(ScreenContains("Handbuch zu"));
   EXPECT_TRUE(ScreenContains("Tellario - Version 1.4"));
 }
@@ -439,10 +439,10 @@ TEST_F(DispatchTest, CtrlHAndBackspaceShowTheManual) {
 TEST_F(DispatchTest, CtrlMIsToldFromEnter) {
   for (const char* name : {"DATEN/REZEPTE.IND", "DATEN/REZEPTE.DAT", "DATEN/REZEPTE.ZUT"}) dir_.CopyShipped(name);
   Keys({"Enter"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(IsTheMainScreen());
   Keys({"Ctrl+M"});
-  EXPECT_EQ(Run().exitCode, -1);
+  EXPECT_EQ(Run().ExitCode, -1);
   EXPECT_TRUE(ScreenContains("Keine markierten Rezepte gefunden !"));
 }
 

@@ -101,7 +101,7 @@ TEST_F(StartUpTest, AnotherDirectoryShowsTheNoticeAndEndsAfterEsc) {
     StartUp(dir_.Path());
     FAIL() << "the program must end";
   } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.ExitCode, 0);
   }
   EXPECT_FALSE(console_.KeysLeft()) << "only Esc closes the notice";
   EXPECT_FALSE(elsewhere.Exists("TELLARIO.CFG"));
@@ -124,7 +124,7 @@ TEST_F(StartUpTest, ADirectoryOpenElsewhereShowsTheNoticeAndTouchesNoFile) {
     StartUp(dir_.Path());
     FAIL() << "the program must end";
   } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(end.ExitCode, 1);
   }
   EXPECT_FALSE(console_.KeysLeft()) << "only Esc closes the notice";
   EXPECT_NE(ShownRow(21, 1, 80).find("Tellario ist in diesem Verzeichnis bereits geöffnet !  <ESC>"), std::string::npos);

@@ -201,7 +201,7 @@ TEST_F(HelpTest, MissingFileBeepsAndShowsTheNoticeForTwoSeconds) {
   ShowHelp("HAUPT");
   EXPECT_EQ(console_.Tones(), 1);
   EXPECT_EQ(Now(), before);
-  EXPECT_EQ(console_.Now().second, 2);
+  EXPECT_EQ(console_.Now().Second, 2);
 }
 
 TEST_F(HelpTest, UnknownAndEmptyTopics) {

@@ -73,19 +73,19 @@ TEST_F(KeyWaitTest, KeyPressedWaitsForAKeyOrTheNextTimedWork) {
   Idle(250);
   Keys({"x"});
   EXPECT_TRUE(KeyPressed());
-  EXPECT_EQ(console_.Now().millisecond, 250);
+  EXPECT_EQ(console_.Now().Millisecond, 250);
   ReadKeyCode();
   EXPECT_THROW(KeyPressed(), ScriptExhausted);
-  EXPECT_EQ(console_.Now().millisecond, 250);
+  EXPECT_EQ(console_.Now().Millisecond, 250);
 
   DrawClock();
   EXPECT_FALSE(KeyPressed());
-  EXPECT_EQ(console_.Now().second, 1);
-  EXPECT_EQ(console_.Now().millisecond, 0);
+  EXPECT_EQ(console_.Now().Second, 1);
+  EXPECT_EQ(console_.Now().Millisecond, 0);
   WakeWithin(5000);
   WakeWithin(300);  // the shortest request counts
   EXPECT_FALSE(KeyPressed());
-  EXPECT_EQ(console_.Now().millisecond, 300);
+  EXPECT_EQ(console_.Now().Millisecond, 300);
 }
 
 }  // namespace

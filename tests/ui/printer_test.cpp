@@ -94,8 +94,8 @@ TEST_F(PrinterTest, PrintTextWritesPrintsAndRemovesTheWorkFile) {
     PrintText("DRKTEMP.$$$", "Zeile\r\n", "Hilfe");
     ADD_FAILURE() << "the program went on";
   } catch (const ProgramEnded& e) {
-    EXPECT_EQ(e.exitCode, 1);
-    EXPECT_EQ(e.stderrText, "tellario: DRKTEMP.$$$: kann nicht geschrieben werden\n");
+    EXPECT_EQ(e.ExitCode, 1);
+    EXPECT_EQ(e.StderrText, "tellario: DRKTEMP.$$$: kann nicht geschrieben werden\n");
   }
   EXPECT_EQ(dir_.Read("AUSGABE/LPT1.PRN"), "Zeile\r\n\x0c\r\n");
 }

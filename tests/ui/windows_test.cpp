@@ -180,7 +180,7 @@ TEST_F(WindowsTest, ScreenStackLimitEndsProgram) {
     PushScreen();
     FAIL() << "the 26th push must end the program";
   } catch (const ProgramEnded& e) {
-    EXPECT_EQ(e.exitCode, 0);
+    EXPECT_EQ(e.ExitCode, 0);
   }
   EXPECT_NE(RowAtLastKey(24).find("Mehr als  25 Bild(er) auf dem Heap. Programm wird abgebrochen!"),
             std::string::npos);
@@ -193,8 +193,8 @@ TEST_F(WindowsTest, FileFailureIsShownInGermanBeforeTheProgramEnds) {
     FailOnFileError("DATEN/REZEPTE.ZU$", ENOSPC);
     FAIL() << "the program must end";
   } catch (const ProgramEnded& e) {
-    EXPECT_EQ(e.exitCode, 1);
-    EXPECT_EQ(e.stderrText, testing::Cp("tellario: DATEN/REZEPTE.ZU$: Datenträger voll\n"));
+    EXPECT_EQ(e.ExitCode, 1);
+    EXPECT_EQ(e.StderrText, testing::Cp("tellario: DATEN/REZEPTE.ZU$: Datenträger voll\n"));
   }
   EXPECT_FALSE(console_.KeysLeft()) << "the notice waits for Esc";
   EXPECT_NE(RowAtLastKey(20).find("Fehler: Programmende, die gespeicherten Daten sind unversehrt"), std::string::npos);
