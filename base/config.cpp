@@ -22,8 +22,11 @@ struct TextLine {
 
 // The text fields of the file in line order; line 6 (the number) is left out.
 std::vector<TextLine> TextLines(ProgramConfig& c) {
-  std::vector<TextLine> lines = {{&c.ExternalEditor, 80}, {&c.PrinterPort, 10},   {&c.PageFeed, 40},
-                                 {&c.UmlautConverter, kCheckBox}, {&c.MealMasterUnits, kCheckBox}};
+  std::vector<TextLine> lines = {{&c.ExternalEditor, 80},
+                                 {&c.PrinterPort, 10},
+                                 {&c.PageFeed, 40},
+                                 {&c.UmlautConverter, kCheckBox},
+                                 {&c.MealMasterUnits, kCheckBox}};
   for (auto& s : c.IndexHeaderLines) lines.push_back({&s, 67});
   for (auto& s : c.IndexFooterLines) lines.push_back({&s, 67});
   for (auto& s : c.ImportOptions) lines.push_back({&s, 80});

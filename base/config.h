@@ -10,19 +10,19 @@
 namespace tellario {
 
 struct ProgramConfig {
-  std::string ExternalEditor;            // line 1, 80
-  std::string PrinterPort = "LPT1";      // line 2, 10
-  std::string PageFeed = "#12";          // line 3, 40
-  std::string UmlautConverter = " ";     // line 4, check box
-  std::string MealMasterUnits = " ";     // line 5, check box
-  int ScreenSaverMinutes = 5;            // line 6, signed 16-bit
+  std::string ExternalEditor;                   // line 1, 80
+  std::string PrinterPort = "LPT1";             // line 2, 10
+  std::string PageFeed = "#12";                 // line 3, 40
+  std::string UmlautConverter = " ";            // line 4, check box
+  std::string MealMasterUnits = " ";            // line 5, check box
+  int ScreenSaverMinutes = 5;                   // line 6, signed 16-bit
   std::array<std::string, 3> IndexHeaderLines;  // lines 7-9, 67 each
   std::array<std::string, 3> IndexFooterLines;  // lines 10-12, 67 each
   std::array<std::string, 10> ImportOptions;    // lines 13-22, 80 each
   std::array<std::string, 10> ExportOptions;    // lines 23-32, 80 each
-  std::string NoExitQuestion = "X";      // line 33, check box
-  std::string TipsAtStart = "X";         // line 34, check box
-  std::string LexiconSearchTerm;         // line 35, 40
+  std::string NoExitQuestion = "X";             // line 33, check box
+  std::string TipsAtStart = "X";                // line 34, check box
+  std::string LexiconSearchTerm;                // line 35, 40
 };
 
 // Export option slots the shopping list's form keeps its last values in
@@ -47,16 +47,16 @@ bool UmlautConversionOn();
 // trailing separator, DataDir with one).
 struct ProgramPaths {
   std::string ProgramDir;
-  std::string DataDir;                    // ProgramDir + "/DATEN/"
+  std::string DataDir;  // ProgramDir + "/DATEN/"
   std::string RelativeDataDir = "DATEN/";
   std::string OutputDir = "AUSGABE/";
   std::string HelpFileName = "TELLARIO.HLP";
   std::string CurrentDatabase = "REZEPTE";  // at most 8 characters
-  std::string IndexFile;                  // DataDir + CurrentDatabase + ".IND"
-  std::string RecipeTextFile;             // ... ".DAT"
-  std::string IngredientFile;             // ... ".ZUT"
-  std::string CategoryFile;               // ... ".KAT"
-  std::string ActiveUnitTable;            // DataDir + "TL.MAS" or "MM.MAS"
+  std::string IndexFile;                    // DataDir + CurrentDatabase + ".IND"
+  std::string RecipeTextFile;               // ... ".DAT"
+  std::string IngredientFile;               // ... ".ZUT"
+  std::string CategoryFile;                 // ... ".KAT"
+  std::string ActiveUnitTable;              // DataDir + "TL.MAS" or "MM.MAS"
 };
 
 ProgramPaths& Paths();

@@ -73,7 +73,9 @@ void PutInPlace(const std::string& dir, const std::vector<std::pair<std::string,
 
 FileChange::FileChange(std::string_view dir) : dir_(WithSlash(dir)) {}
 
-void FileChange::Replace(std::string work, std::string target) { files_.emplace_back(std::move(work), std::move(target)); }
+void FileChange::Replace(std::string work, std::string target) {
+  files_.emplace_back(std::move(work), std::move(target));
+}
 
 bool FileChange::Commit() {
   std::set<std::string> directories;

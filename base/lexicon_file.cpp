@@ -40,7 +40,8 @@ const LexiconKey& LexiconKeyTable() {
 }
 
 std::string EncodeLexiconEntry(const LexiconEntry& entry, bool compiled) {
-  std::string bytes = " " + PadRight(entry.Keyword, kLexiconKeywordWidth) + CutTo(entry.Explanation, kLexiconExplanationWidth);
+  std::string bytes =
+      " " + PadRight(entry.Keyword, kLexiconKeywordWidth) + CutTo(entry.Explanation, kLexiconExplanationWidth);
   bytes.resize(kLexiconEntrySize, kLexiconFill);
   if (compiled) Shift(bytes, true);
   return bytes;

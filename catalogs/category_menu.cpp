@@ -26,8 +26,11 @@ constexpr std::string_view kListFile = work_file::kCategoryList;
 const std::string& TablePath() { return Paths().CategoryFile; }
 
 void ReportMissingTable() {
-  ShowMessage({.Column = 13, .Row = 19, .Title = "Hinweis",
-               .Text = "Keine Kategorie-Datenbank gefunden !  Drück <ESC>"_cp, .Wait = NoticeWait::kEsc});
+  ShowMessage({.Column = 13,
+               .Row = 19,
+               .Title = "Hinweis",
+               .Text = "Keine Kategorie-Datenbank gefunden !  Drück <ESC>"_cp,
+               .Wait = NoticeWait::kEsc});
 }
 
 struct Choice {
@@ -37,8 +40,8 @@ struct Choice {
 
 // Shows the records in a pick list (lines of leading spaces, the record and
 // trailing spaces) starting at position, which is left as the list was left.
-Choice ChooseRecord(HelpId helpTopic, std::string_view title, std::size_t leading, std::size_t trailing,
-                    int background, TableListPosition& position) {
+Choice ChooseRecord(HelpId helpTopic, std::string_view title, std::size_t leading, std::size_t trailing, int background,
+                    TableListPosition& position) {
   const std::string table = ReadTableFile(TablePath());
   if (!WriteListFile(kListFile, CategoryListFile(table, leading, trailing))) return {};
   const std::string answer = PickFromTableList(helpTopic, title, kListFile, background, position);
@@ -69,7 +72,11 @@ void EditAndStore(bool adding, int n, std::string name) {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kEnter, "CR", "Speichern");
   DrawHotkeyBar();
-  OpenWindow({.Number = 2, .Left = 22, .Top = 9, .Right = 58, .Bottom = 17,
+  OpenWindow({.Number = 2,
+              .Left = 22,
+              .Top = 9,
+              .Right = 58,
+              .Bottom = 17,
               .TopTitle = adding ? " Kategorie hinzufügen "_cp.str() : " Kategorie editieren "_cp.str()});
   WriteAt(23, 11, "   Geben Sie den neuen Name ein.");
   if (!EditName(name)) return;
@@ -80,8 +87,11 @@ void EditAndStore(bool adding, int n, std::string name) {
 bool EditCategoryPass(bool adding) {
   if (adding) {
     if (CategoryCount(ReadTableFile(TablePath())) >= kCategoryCapacity) {
-      ShowMessage({.Column = 13, .Row = 19, .Title = "Hinweis",
-                   .Text = "Max. Anzahl Kategorien erreicht !  Drück <ESC>"_cp, .Wait = NoticeWait::kEsc});
+      ShowMessage({.Column = 13,
+                   .Row = 19,
+                   .Title = "Hinweis",
+                   .Text = "Max. Anzahl Kategorien erreicht !  Drück <ESC>"_cp,
+                   .Wait = NoticeWait::kEsc});
       return false;
     }
     EditAndStore(true, 0, "");
@@ -99,9 +109,10 @@ bool EditCategoryPass(bool adding) {
   return true;
 }
 
-constexpr auto kMenuItems = " Kategorie editieren...\r\n"
-                            " Kategorie hinzufügen...\r\n"
-                            " Kategorie löschen...\r\n"_cp;
+constexpr auto kMenuItems =
+    " Kategorie editieren...\r\n"
+    " Kategorie hinzufügen...\r\n"
+    " Kategorie löschen...\r\n"_cp;
 
 void DeleteChosenCategory() {
   if (!FileExists(TablePath())) {
@@ -112,8 +123,8 @@ void DeleteChosenCategory() {
   const Choice choice = ChooseRecord("NNNNNN", "Kategorie löschen"_cp, 6, 5, colour::kBlue, fromTop);
   if (choice.n == 0) return;
   WriteTableFile(TablePath(), CategoryTableWithout(ReadTableFile(TablePath()), choice.name));
-  ShowMessage({.Column = 25, .Row = 19, .Title = "Hinweis", .Text = "OK. Kategorie gelöscht !"_cp,
-               .Wait = NoticeWait::kNone});
+  ShowMessage(
+      {.Column = 25, .Row = 19, .Title = "Hinweis", .Text = "OK. Kategorie gelöscht !"_cp, .Wait = NoticeWait::kNone});
   Delay(700);
 }
 
@@ -122,7 +133,8 @@ void DeleteChosenCategory() {
 void CategoryMenu() {
   TheCatalogsState().CategoryMenu = {};
   for (;;) {
-    const int item = ChooseMenuItem("KATBEAR", "Kategorien bearbeiten", kMenuFile, kMenuItems, TheCatalogsState().CategoryMenu);
+    const int item =
+        ChooseMenuItem("KATBEAR", "Kategorien bearbeiten", kMenuFile, kMenuItems, TheCatalogsState().CategoryMenu);
     if (item == 0) return;
     switch (item) {
       case 1:

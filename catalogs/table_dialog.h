@@ -13,8 +13,8 @@ using TableListPosition = PickListPosition;
 
 // Shows the list file as a pick list with its bar, white on background, from
 // position, which is then left where the list was left; the pick list's answer.
-std::string PickFromTableList(HelpId helpTopic, std::string_view title, std::string_view listFile,
-                              int background, TableListPosition& position);
+std::string PickFromTableList(HelpId helpTopic, std::string_view title, std::string_view listFile, int background,
+                              TableListPosition& position);
 
 // The entry number (1..entries) of a pick list answer; 0 after Esc and for
 // Enter on an empty list (its number lies beyond the entries).
@@ -22,8 +22,8 @@ int ChosenEntry(std::string_view answer, int entries);
 
 // Shows a maintenance menu of the items (written to menuFile while it is
 // shown) from position; the chosen item's number, 0 after Esc.
-int ChooseMenuItem(HelpId helpTopic, std::string_view title, std::string_view menuFile,
-                   std::string_view items, TableListPosition& position);
+int ChooseMenuItem(HelpId helpTopic, std::string_view title, std::string_view menuFile, std::string_view items,
+                   TableListPosition& position);
 
 // Runs the dialog between saving the screen and restoring it (the whole screen as text area); the dialog's answer.
 template <typename Dialog>

@@ -26,13 +26,15 @@ namespace {
 
 constexpr std::string_view kMenuFile = work_file::kUnitMenu;
 
-
 const std::string& TablePath() { return Paths().ActiveUnitTable; }
 std::string WorkFile() { return Paths().DataDir + std::string(work_file::kUnitTable); }
 
 void ReportMissingTable(int column) {
-  ShowMessage({.Column = column, .Row = 19, .Title = "Hinweis",
-               .Text = "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp, .Wait = NoticeWait::kEsc});
+  ShowMessage({.Column = column,
+               .Row = 19,
+               .Title = "Hinweis",
+               .Text = "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp,
+               .Wait = NoticeWait::kEsc});
 }
 
 struct Choice {
@@ -69,7 +71,11 @@ void EditAndStore(bool adding, int n, UnitEntry unit) {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kF10, "F10", "Speichern");
   DrawHotkeyBar();
-  OpenWindow({.Number = 2, .Left = 5, .Top = 18, .Right = 76, .Bottom = 22,
+  OpenWindow({.Number = 2,
+              .Left = 5,
+              .Top = 18,
+              .Right = 76,
+              .Bottom = 22,
               .TopTitle = adding ? " Maß-Einheit hinzufügen "_cp.str() : " Maß-Einheit ändern "_cp.str()});
   if (!EditForm(unit)) return;
   // A table that vanished meanwhile gets the line appended.
@@ -95,10 +101,11 @@ bool EditUnitPass(bool adding) {
   return true;
 }
 
-constexpr auto kMenuItems = " Maß-Einheit editieren...\r\n"
-                            " Maß-Einheit hinzufügen...\r\n"
-                            " Maß-Einheit löschen...\r\n"
-                            " Maß-Einheit Übersicht drucken...\r\n"_cp;
+constexpr auto kMenuItems =
+    " Maß-Einheit editieren...\r\n"
+    " Maß-Einheit hinzufügen...\r\n"
+    " Maß-Einheit löschen...\r\n"
+    " Maß-Einheit Übersicht drucken...\r\n"_cp;
 
 void DeleteChosenUnit() {
   if (!FileExists(TablePath())) {
@@ -109,7 +116,10 @@ void DeleteChosenUnit() {
   const Choice choice = ChooseLine("NNNNNNN", "Maß-Einheit löschen"_cp, colour::kBlue, fromTop);
   if (choice.n == 0) return;
   WriteTableFile(TablePath(), UnitTableWithout(ReadTableFile(TablePath()), choice.n));
-  ShowMessage({.Column = 24, .Row = 19, .Title = "Hinweis", .Text = "OK. Maß-Einheit gelöscht !"_cp,
+  ShowMessage({.Column = 24,
+               .Row = 19,
+               .Title = "Hinweis",
+               .Text = "OK. Maß-Einheit gelöscht !"_cp,
                .Wait = NoticeWait::kNone});
   Delay(700);
 }
@@ -141,7 +151,8 @@ void WriteOverview(bool showOnly) {
 
 void UnitMenu() {
   for (;;) {
-    const int item = ChooseMenuItem("NNNNNNNN", "Maß-Einheiten bearbeiten"_cp, kMenuFile, kMenuItems, TheCatalogsState().UnitMenu);
+    const int item =
+        ChooseMenuItem("NNNNNNNN", "Maß-Einheiten bearbeiten"_cp, kMenuFile, kMenuItems, TheCatalogsState().UnitMenu);
     if (item == 0) return;
     switch (item) {
       case 1:

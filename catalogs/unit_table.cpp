@@ -68,7 +68,8 @@ std::string UnitTableWithout(std::string_view table, int n) {
 }
 
 std::string UnitOverviewText(std::string_view table) {
-  const std::string heading = "* Maß-Einheiten-Übersicht   ///   Erstellt mit \"Tellario\" Version "_cp + kVersion + " *";
+  const std::string heading =
+      "* Maß-Einheiten-Übersicht   ///   Erstellt mit \"Tellario\" Version "_cp + kVersion + " *";
   const std::string stars = " " + std::string(heading.size(), '*');
   std::vector<std::string> lines = {"", stars, " " + heading, stars, ""};
   for (auto& l : UnitLines(table)) lines.push_back(std::move(l));

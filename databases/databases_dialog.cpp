@@ -24,9 +24,7 @@ namespace {
 constexpr std::string_view kChoiceFile = work_file::kList;
 constexpr std::string_view kActionFile = work_file::kSecondList;
 
-int CentredAt(int column, std::string_view text) {
-  return std::max(1, column - static_cast<int>(text.size()) / 2);
-}
+int CentredAt(int column, std::string_view text) { return std::max(1, column - static_cast<int>(text.size()) / 2); }
 
 void ShowFailure(std::string_view text) { ShowCentredNotice(20, "Fehler", text); }
 
@@ -65,7 +63,12 @@ bool EditDatabaseForm(FormValues& values, FormKind kind) {
     return problem.empty();
   };
   const ScreenGuard guard({.FullScreenArea = true});
-  OpenWindow({.Number = 2, .Left = 12, .Top = 9, .Right = 68, .Bottom = 17, .Frame = 2,
+  OpenWindow({.Number = 2,
+              .Left = 12,
+              .Top = 9,
+              .Right = 68,
+              .Bottom = 17,
+              .Frame = 2,
               .TopTitle = " Neue Rezept-Datenbank anlegen "});
   const bool accepted = RunInputForm(form);
   if (accepted) values = {form.Fields[0].Value, form.Fields[1].Value};
@@ -96,8 +99,7 @@ void CreateDatabase() {
     ShowCentredNotice(5, "Fehler", "Datenbank konnte nicht angelegt werden !");
     SetCurrentDatabase(std::string(kStandardDatabase));
   };
-  if (!CanCreateFile(files.IndexFile) || !CanCreateFile(files.IngredientFile) ||
-      !CanCreateFile(files.RecipeTextFile))
+  if (!CanCreateFile(files.IndexFile) || !CanCreateFile(files.IngredientFile) || !CanCreateFile(files.RecipeTextFile))
     return failed();
   for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile})
     StoreFile(path, StoreFile::kCreate);
@@ -139,20 +141,23 @@ void RenameDatabase() {
     // Another database's files are never taken over or overwritten, and the
     // entry keeps reaching this database's files.
     if (AnyFileExists(newFiles) || !IsValidDatabaseName(oldName))
-      return ShowMessage({.Column = CentredAt(37, failed), .Row = 20, .Title = "Fehler", .Text = failed,
-                          .Wait = NoticeWait::kEsc});
+      return ShowMessage(
+          {.Column = CentredAt(37, failed), .Row = 20, .Title = "Fehler", .Text = failed, .Wait = NoticeWait::kEsc});
   }
   lines[static_cast<std::size_t>(k - 1)] = DatabaseListLine(v.Information, v.Name);
-  const bool written = v.Name != oldName ? RenameDatabaseFiles(dataDir, oldFiles, newFiles, lines)
-                                         : WriteDatabaseList(dataDir, lines);
+  const bool written =
+      v.Name != oldName ? RenameDatabaseFiles(dataDir, oldFiles, newFiles, lines) : WriteDatabaseList(dataDir, lines);
   if (!written) return ReportListNotWritten();
   if (Paths().CurrentDatabase == oldName) SetCurrentDatabase(v.Name);
   if (RecipeFilesExist(newFiles)) {
-    ShowMessage({.Column = 20, .Row = 20, .Title = "Datenbank umbenennen",
-                 .Text = " OK. Datenbank umbenannt ! <TASTE>", .Wait = NoticeWait::kAnyKey});
+    ShowMessage({.Column = 20,
+                 .Row = 20,
+                 .Title = "Datenbank umbenennen",
+                 .Text = " OK. Datenbank umbenannt ! <TASTE>",
+                 .Wait = NoticeWait::kAnyKey});
   } else {
-    ShowMessage({.Column = CentredAt(37, failed), .Row = 20, .Title = "Fehler", .Text = failed,
-                 .Wait = NoticeWait::kEsc});
+    ShowMessage(
+        {.Column = CentredAt(37, failed), .Row = 20, .Title = "Fehler", .Text = failed, .Wait = NoticeWait::kEsc});
   }
 }
 
@@ -172,8 +177,11 @@ void DeleteDatabase() {
   // The entry goes first: a list that cannot be written keeps the database whole.
   if (!WriteDatabaseList(dataDir, lines)) return ReportListNotWritten();
   if (IsValidDatabaseName(name) && name != kStandardDatabase) DeleteRecipeFiles(DatabaseFiles(dataDir, name));
-  ShowMessage({.Column = 20, .Row = 20, .Title = "Datenbank löschen"_cp,
-               .Text = " OK. Datenbank gelöscht !  <TASTE>"_cp, .Wait = NoticeWait::kAnyKey});
+  ShowMessage({.Column = 20,
+               .Row = 20,
+               .Title = "Datenbank löschen"_cp,
+               .Text = " OK. Datenbank gelöscht !  <TASTE>"_cp,
+               .Wait = NoticeWait::kAnyKey});
 }
 
 // Makes the chosen entry's database current, or REZEPTE when its files are not all there.
@@ -193,8 +201,7 @@ void ChooseDatabase(int entry, const std::vector<std::string>& lines) {
 
 void ManageDatabases() {
   const ScreenGuard guard({.FullScreenArea = true});
-  const std::string exitKeys = {static_cast<char>(key::kF4), static_cast<char>(key::kF8),
-                                static_cast<char>(key::kF6)};
+  const std::string exitKeys = {static_cast<char>(key::kF4), static_cast<char>(key::kF8), static_cast<char>(key::kF6)};
   for (;;) {
     ClearHotkeyBar();
     AddHotkey(key::kF1, "F1", "Hilfe");

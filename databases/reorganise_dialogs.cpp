@@ -23,18 +23,25 @@ int Centred(int column, const std::string& text) { return column - static_cast<i
 // Names the first damaged record the reorganisation met (and says whether there were more).
 void ReportDamage(const ReorganiseResult& result) {
   if (result.Damaged.empty()) return;
-  std::string text = "Nr. " + std::to_string(result.Damaged.front()) + " \"" + CutTo(result.FirstDamagedTitle, 16) + "\"";
+  std::string text =
+      "Nr. " + std::to_string(result.Damaged.front()) + " \"" + CutTo(result.FirstDamagedTitle, 16) + "\"";
   if (result.Damaged.size() > 1) text += " u.a.";
   text += " beschädigt: Lesbares gerettet <TASTE>"_cp.str();
   const int boxWidth = static_cast<int>(text.size()) + 7;
-  ShowMessage({.Column = std::max(1, (80 - boxWidth) / 2 + 1), .Row = 20, .Title = "Fehler", .Text = text,
+  ShowMessage({.Column = std::max(1, (80 - boxWidth) / 2 + 1),
+               .Row = 20,
+               .Title = "Fehler",
+               .Text = text,
                .Wait = NoticeWait::kAnyKey});
 }
 
 }  // namespace
 
 void ShowNoRecipeBase() {
-  ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler", .Text = "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp,
+  ShowMessage({.Column = 13,
+               .Row = 20,
+               .Title = "Fehler",
+               .Text = "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp,
                .Wait = NoticeWait::kEsc});
 }
 
@@ -56,8 +63,8 @@ void SortRecipeIndex() {
   if (!FileExists(index)) return ShowNoRecipeBase();
   if (!AskYesNo(14, 19, "Rezept-Index sortieren", "Sollen die Rezept-Titel sortiert werden")) return;
   const std::string working = "Sortiere " + ZeroPad(RecipeCount(index), 6) + " Rezepte. Bitte warten...";
-  ShowMessage({.Column = Centred(37, working), .Row = 5, .Title = "Hinweis", .Text = working,
-               .Wait = NoticeWait::kNone});
+  ShowMessage(
+      {.Column = Centred(37, working), .Row = 5, .Title = "Hinweis", .Text = working, .Wait = NoticeWait::kNone});
   SortIndexFile(index, SortKey::kTitle);
   const std::string done = "OK. Datenbank sortiert. <TASTE>";
   ShowMessage({.Column = Centred(36, done), .Row = 19, .Title = "Hinweis", .Text = done, .Wait = NoticeWait::kAnyKey});
@@ -71,7 +78,10 @@ bool UnmarkAll(std::string_view indexPath) {
   }
   ClearMarks(indexPath);
   const ScreenGuard guard;
-  ShowMessage({.Column = 23, .Row = 20, .Title = "Demarkieren", .Text = "OK. Alle Rezepte demarkiert",
+  ShowMessage({.Column = 23,
+               .Row = 20,
+               .Title = "Demarkieren",
+               .Text = "OK. Alle Rezepte demarkiert",
                .Wait = NoticeWait::kNone});
   Delay(1000);
   return true;
@@ -84,8 +94,11 @@ void ReorganiseRecipeBase(ReorganiseMode mode) {
   const bool deleteMarked = mode == ReorganiseMode::kDeleteMarked;
   if (!RecipeFilesExist(CurrentRecipeFiles())) return ShowNoRecipeBase();
   if (deleteMarked && !AskYesNo(13, 19, "Löschen"_cp, "Wirklich ALLE markierten Rezepte löschen"_cp)) return;
-  ShowMessage({.Column = 15, .Row = 4, .Title = deleteMarked ? "Löschen"_cp.str() : "Reorganisation",
-               .Text = "Bitte warten. Datenbank wird reorganisiert.", .Wait = NoticeWait::kNone});
+  ShowMessage({.Column = 15,
+               .Row = 4,
+               .Title = deleteMarked ? "Löschen"_cp.str() : "Reorganisation",
+               .Text = "Bitte warten. Datenbank wird reorganisiert.",
+               .Wait = NoticeWait::kNone});
   if (!deleteMarked) {
     PurgeIndex(CurrentRecipeFiles());
     return;
@@ -95,7 +108,10 @@ void ReorganiseRecipeBase(ReorganiseMode mode) {
     ProgressBar bar({.Row = 7, .Title = "Reorganisation", .ShowAfterMs = kProgressAfterMs});
     result = RebuildRecipeBase(CurrentRecipeFiles(), Paths().DataDir, mode, bar.Reporter());
   }
-  ShowMessage({.Column = 19, .Row = 20, .Title = "Löschen"_cp, .Text = "OK. Alle markierten Rezepte gelöscht."_cp,
+  ShowMessage({.Column = 19,
+               .Row = 20,
+               .Title = "Löschen"_cp,
+               .Text = "OK. Alle markierten Rezepte gelöscht."_cp,
                .Wait = NoticeWait::kNone});
   Delay(1500);
   ReportDamage(result);
@@ -107,7 +123,10 @@ void DeleteAllRecipes() {
   if (!AskYesNo(18, 19, "Löschen"_cp, " Wirklich ALLE Rezepte löschen"_cp)) return;
   if (!AskYesNo(18, 19, "Löschen"_cp, " Sind Sie sich wirklich sicher")) return;
   DeleteRecipeFiles(CurrentRecipeFiles());
-  ShowMessage({.Column = 19, .Row = 19, .Title = "Löschen"_cp, .Text = " OK. Alle Rezepte gelöscht. <TASTE>"_cp,
+  ShowMessage({.Column = 19,
+               .Row = 19,
+               .Title = "Löschen"_cp,
+               .Text = " OK. Alle Rezepte gelöscht. <TASTE>"_cp,
                .Wait = NoticeWait::kAnyKey});
 }
 

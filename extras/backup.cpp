@@ -141,7 +141,10 @@ struct ArchiverTexts {
 // The bar below it shows the share of the files ARJ has worked through.
 void RunArchiver(const ArchiverTexts& texts, const std::function<ArchiveOutcome(const WorkProgress&)>& work) {
   ScreenGuard notice({.FullScreenArea = true});
-  ShowMessage({.Column = texts.workingColumn, .Row = 4, .Title = texts.title, .Text = texts.working,
+  ShowMessage({.Column = texts.workingColumn,
+               .Row = 4,
+               .Title = texts.title,
+               .Text = texts.working,
                .Wait = NoticeWait::kNone});
   ArchiveOutcome outcome;
   {
@@ -153,8 +156,8 @@ void RunArchiver(const ArchiverTexts& texts, const std::function<ArchiveOutcome(
   if (outcome == ArchiveOutcome::NoArchiver) {
     ShowError("Das Archivprogramm ARJ ist nicht installiert !");
   } else if (outcome == ArchiveOutcome::Done) {
-    ShowMessage({.Column = texts.doneColumn, .Row = 19, .Title = texts.title, .Text = texts.done,
-                 .Wait = NoticeWait::kEsc});
+    ShowMessage(
+        {.Column = texts.doneColumn, .Row = 19, .Title = texts.title, .Text = texts.done, .Wait = NoticeWait::kEsc});
   } else {
     ShowError(texts.failed);
   }
@@ -259,8 +262,11 @@ ArchiveOutcome RestoreArchive(const std::string& dataDir, const WorkProgress& pr
 
 void StartBackup() {
   if (!DatabaseFilesPresent()) {
-    ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler",
-                 .Text = "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
+    ShowMessage({.Column = 13,
+                 .Row = 20,
+                 .Title = "Fehler",
+                 .Text = "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp,
+                 .Wait = NoticeWait::kEsc});
     return;
   }
   ScreenGuard screen({.FullScreenArea = true});
@@ -271,11 +277,10 @@ void StartBackup() {
                     " Um kein Backup durchzuführen, drücken Sie bitte die Taste <ESC>.\n"_cp);
   if (!ConfirmWithF10("BACKUP")) return;
   screen.Restore();
-  RunArchiver({15, "Backup", "  Backup wird durchgeführt. Bitte warten..."_cp, 14,
-               " OK. Backup durchgeführt. Drücken Sie <ESC>."_cp, "Backup konnte nicht durchgeführt werden !"_cp},
-              [](const WorkProgress& progress) {
-                return BackupDatabase(Paths().DataDir, Paths().CurrentDatabase, progress);
-              });
+  RunArchiver(
+      {15, "Backup", "  Backup wird durchgeführt. Bitte warten..."_cp, 14,
+       " OK. Backup durchgeführt. Drücken Sie <ESC>."_cp, "Backup konnte nicht durchgeführt werden !"_cp},
+      [](const WorkProgress& progress) { return BackupDatabase(Paths().DataDir, Paths().CurrentDatabase, progress); });
 }
 
 void StartRestore() {
@@ -296,10 +301,10 @@ void StartRestore() {
     ShowError("Keine Backup-Datei gefunden !");
     return;
   }
-  RunArchiver({12, "Restauration", "  Restauration wird durchgeführt. Bitte warten..."_cp, 11,
-               "  OK. Restauration durchgeführt. Drücken Sie <ESC>."_cp,
-               "Restauration konnte nicht durchgeführt werden !"_cp},
-              [](const WorkProgress& progress) { return RestoreArchive(Paths().DataDir, progress); });
+  RunArchiver(
+      {12, "Restauration", "  Restauration wird durchgeführt. Bitte warten..."_cp, 11,
+       "  OK. Restauration durchgeführt. Drücken Sie <ESC>."_cp, "Restauration konnte nicht durchgeführt werden !"_cp},
+      [](const WorkProgress& progress) { return RestoreArchive(Paths().DataDir, progress); });
 }
 
 }  // namespace tellario

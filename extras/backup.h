@@ -14,7 +14,6 @@ inline constexpr std::string_view kBackupArchive = "BACKUP.ARJ";
 
 enum class ArchiveOutcome { Done, NoArchiver, Failed };
 
-
 // The host names of the files in the data directory that belong to the
 // database: its name, a dot and any extension, in any letter case; sorted.
 std::vector<std::string> DatabaseFileNames(const std::string& dataDir, std::string_view database);
@@ -45,8 +44,7 @@ class ArjProgressReader {
 // earlier copies there and keeping other databases' files. The archive is
 // replaced only when ARJ succeeded and the new archive holds every file
 // (name and size); otherwise it stays as it was.
-ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view database,
-                              const WorkProgress& progress = {});
+ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view database, const WorkProgress& progress = {});
 
 // Extracts every file of the archive into a work directory and only when ARJ
 // succeeded moves them into dataDir, each by rename over the old file.

@@ -39,7 +39,10 @@ std::string ChooseExistingFile(std::string_view hint, bool showCursor) {
   if (showCursor) CursorOff();
   if (path.empty()) return {};
   if (FileExists(path)) return path;
-  ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler", .Text = "Datei nicht gefunden !  Drücke <ESC>"_cp,
+  ShowMessage({.Column = 13,
+               .Row = 20,
+               .Title = "Fehler",
+               .Text = "Datei nicht gefunden !  Drücke <ESC>"_cp,
                .Wait = NoticeWait::kEsc});
   return {};
 }
@@ -94,29 +97,19 @@ void EditChosenText() {
 
 void ShowFileFunctions() {
   SetHint("Wählen Sie die Rezept-Datenbank..."_cp);
-  if (!WriteListFile(kListFile, " Datei anzeigen...  \r\n Datei löschen...  \r\n Datei anlegen...  \r\n"
-                                " Datei editieren...  \r\n Datei drucken...  \r\n"_cp))
+  if (!WriteListFile(kListFile,
+                     " Datei anzeigen...  \r\n Datei löschen...  \r\n Datei anlegen...  \r\n"
+                     " Datei editieren...  \r\n Datei drucken...  \r\n"_cp))
     return;
   const std::string answer = ShowPickList("NNNNNNN", "Datei-Funktionen", kListFile);
   DeleteFile(kListFile);
   switch (PickListNumber(answer)) {
-    case 1:
-      ShowChosenFile();
-      break;
-    case 2:
-      DeleteChosenFile();
-      break;
-    case 3:
-      CreateText();
-      break;
-    case 4:
-      EditChosenText();
-      break;
-    case 5:
-      PrintChosenFile();
-      break;
-    default:
-      break;
+    case 1: ShowChosenFile(); break;
+    case 2: DeleteChosenFile(); break;
+    case 3: CreateText(); break;
+    case 4: EditChosenText(); break;
+    case 5: PrintChosenFile(); break;
+    default: break;
   }
 }
 

@@ -63,19 +63,27 @@ std::string DefaultLauncherMenu(bool withFileManager) {
 
 void EnsureLauncherMenu() {
   if (FileExists(ResolvePath(MenuPath()))) return;
-  ShowMessage({.Column = 2, .Row = 20, .Title = std::string(" Neustart-Info ") + kVersion,
+  ShowMessage({.Column = 2,
+               .Row = 20,
+               .Title = std::string(" Neustart-Info ") + kVersion,
                .Text = "Schnellstart-Menü nicht gefunden. Default-Menü wird angelegt <TASTE>."_cp,
                .Wait = NoticeWait::kAnyKey});
   if (ReplaceFile(MenuPath(), DefaultLauncherMenu(ToolOnPath(kFileManager)))) return;
-  ShowMessage({.Column = 2, .Row = 20, .Title = " Fehler bei TELLARIO.MNU !",
-               .Text = "Installieren Sie Tellario Neu <TASTE>.", .Wait = NoticeWait::kAnyKey});
+  ShowMessage({.Column = 2,
+               .Row = 20,
+               .Title = " Fehler bei TELLARIO.MNU !",
+               .Text = "Installieren Sie Tellario Neu <TASTE>.",
+               .Wait = NoticeWait::kAnyKey});
   TheConsole().EndProgram(0, "", "");
 }
 
 void ShowLauncher() {
   if (!FileExists(ResolvePath(MenuPath()))) {
     const std::string m = "Datei \"" + std::string(kLauncherMenuFile) + "\" nicht gefunden ! <ESC>";
-    ShowMessage({.Column = 37 - static_cast<int>(m.size()) / 2, .Row = 20, .Title = "Fehler", .Text = m,
+    ShowMessage({.Column = 37 - static_cast<int>(m.size()) / 2,
+                 .Row = 20,
+                 .Title = "Fehler",
+                 .Text = m,
                  .Wait = NoticeWait::kEsc});
     return;
   }

@@ -119,8 +119,9 @@ void RunIndex() {
     SetHotkey(2, key::kEsc, "ESC", "Abbruch");
     SetHotkey(3, key::kEnter, "ENTER", "Eintrag anzeigen");
     DrawHotkeyBar();
-    const int n = ChosenEntry(PickFromTableList("LEXIND", title, listFile, colour::kBlue, TheExtrasState().LexiconIndex),
-                              static_cast<int>(lexicon.Count()));
+    const int n =
+        ChosenEntry(PickFromTableList("LEXIND", title, listFile, colour::kBlue, TheExtrasState().LexiconIndex),
+                    static_cast<int>(lexicon.Count()));
     if (n == 0) break;
     ShowEntry(lexicon.Entry(n), " Lexikon - Indexauswahl ", kIndexLimit, [](KeyCode) { return true; });
   }
@@ -153,8 +154,9 @@ long LexiconSearch::Next() {
   const long count = indexLines_ ? static_cast<long>(indexLines_->size()) : lexicon_.Count();
   while (last_ < count) {
     ++last_;
-    const std::string candidate = indexLines_ ? CutTo((*indexLines_)[static_cast<std::size_t>(last_ - 1)], kCandidateWidth)
-                                              : lexicon_.Candidate(last_);
+    const std::string candidate = indexLines_
+                                      ? CutTo((*indexLines_)[static_cast<std::size_t>(last_ - 1)], kCandidateWidth)
+                                      : lexicon_.Candidate(last_);
     if (UpCaseText(Trim(candidate)).find(key_) != std::string::npos) return last_;
   }
   return 0;
@@ -168,9 +170,12 @@ void ShowLexicon() {
     SetHotkey(3, key::kEnter, "ENTER", "Funktion anwählen"_cp);
     DrawHotkeyBar();
     const int item = ChooseMenuItem("LEXHPT", "Lexikon", kMenuFile, kMenuItems, TheExtrasState().LexiconMenu);
-    if (item == 1) RunSearch();
-    else if (item == 2) RunIndex();
-    else return;
+    if (item == 1)
+      RunSearch();
+    else if (item == 2)
+      RunIndex();
+    else
+      return;
   }
 }
 

@@ -29,7 +29,10 @@ InputForm SettingsForm(const ProgramConfig& c) {
                  {40, 18, "Tip's bei Programmstart [ ]", 0, c.TipsAtStart, FieldKind::kCheckBox}};
   form.Check = [](const std::vector<FormField>& fields) {
     if (IsPrinterPort(fields[kPort].Value)) return true;
-    ShowMessage({.Column = 17, .Row = 20, .Title = "Fehler", .Text = "Druckerport nicht vorhanden ! Drück <ESC>"_cp,
+    ShowMessage({.Column = 17,
+                 .Row = 20,
+                 .Title = "Fehler",
+                 .Text = "Druckerport nicht vorhanden ! Drück <ESC>"_cp,
                  .Wait = NoticeWait::kEsc});
     return false;
   };

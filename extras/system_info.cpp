@@ -22,9 +22,9 @@ namespace {
 
 // File system types without a disk behind them.
 const std::set<std::string, std::less<>> kPseudoTypes = {
-    "autofs",   "binfmt_misc", "bpf",     "cgroup", "cgroup2",    "configfs",   "debugfs",   "devpts",
-    "devtmpfs", "efivarfs",    "fusectl", "hugetlbfs", "mqueue",  "nsfs",       "proc",      "pstore",
-    "ramfs",    "rpc_pipefs",  "securityfs", "selinuxfs", "squashfs", "sysfs", "tmpfs",     "tracefs"};
+    "autofs",   "binfmt_misc", "bpf",        "cgroup",    "cgroup2",  "configfs", "debugfs", "devpts",
+    "devtmpfs", "efivarfs",    "fusectl",    "hugetlbfs", "mqueue",   "nsfs",     "proc",    "pstore",
+    "ramfs",    "rpc_pipefs",  "securityfs", "selinuxfs", "squashfs", "sysfs",    "tmpfs",   "tracefs"};
 
 constexpr int kFileSystemSlots = 14;  // two rows of seven, as the drives C: to P: stood
 constexpr std::size_t kLabelWidth = 8;
@@ -185,8 +185,8 @@ SystemFigures ReadSystemFigures(std::string_view procDir, std::string_view progr
 
 void ShowSystemInfo() {
   const SystemFigures s = ReadSystemFigures("/proc", CurrentDirectory());
-  OpenWindow({.Left = 1, .Top = 2, .Right = 80, .Bottom = 24, .TopTitle = "System-Information",
-              .BottomTitle = ">>>TASTE<<<"});
+  OpenWindow(
+      {.Left = 1, .Top = 2, .Right = 80, .Bottom = 24, .TopTitle = "System-Information", .BottomTitle = ">>>TASTE<<<"});
   // Window row r and column c stand at screen row r + 2 and column c + 1.
   const auto at = [](int column, int row, const std::string& text) { WriteAt(column + 1, row + 2, CutTo(text, 78)); };
   at(1, 1, " OS-Version  : " + Shown(s.OsVersion));

@@ -19,7 +19,7 @@ long long AvailableMemoryFrom(std::string_view meminfo);
 struct MountedFileSystem {
   std::string MountPoint;  // host path, escapes of mountinfo undone
   std::string Type;
-  std::string Device;      // major:minor
+  std::string Device;  // major:minor
 };
 // The real (not pseudo) file systems of /proc/self/mountinfo, each device once (its first mount).
 std::vector<MountedFileSystem> RealFileSystemsFrom(std::string_view mountinfo);
@@ -38,7 +38,7 @@ struct SystemFigures {
   std::string HostName;
   std::string UserName;
   struct Space {
-    std::string Label;          // the mount point, as short as it can be told
+    std::string Label;  // the mount point, as short as it can be told
     long long FreeKilobytes = 0;
   };
   std::vector<Space> FileSystems;  // the program's own first

@@ -213,26 +213,13 @@ bool ApplyEditorKey(EditorText& t, KeyCode key) {
         Fetch(t);
       }
       return true;
-    case key::kPgUp:
-      PageUp(t);
-      return true;
-    case key::kPgDn:
-      PageDown(t);
-      return true;
-    case key::kHome:
-      t.Column = 1;
-      return true;
-    case key::kEnd:
-      t.Column = end;
-      return true;
-    case key::kLeft:
-      t.Column = std::max(1, t.Column - 1);
-      return true;
-    case key::kRight:
-      t.Column = std::min(end, t.Column + 1);
-      return true;
-    default:
-      return false;
+    case key::kPgUp: PageUp(t); return true;
+    case key::kPgDn: PageDown(t); return true;
+    case key::kHome: t.Column = 1; return true;
+    case key::kEnd: t.Column = end; return true;
+    case key::kLeft: t.Column = std::max(1, t.Column - 1); return true;
+    case key::kRight: t.Column = std::min(end, t.Column + 1); return true;
+    default: return false;
   }
 }
 
@@ -245,7 +232,8 @@ std::vector<std::string> EditorLinesOf(std::string_view text, bool& broken) {
       continue;
     }
     broken = true;
-    for (std::size_t at = 0; at < line.size(); at += kLoadedLineWidth) lines.push_back(line.substr(at, kLoadedLineWidth));
+    for (std::size_t at = 0; at < line.size(); at += kLoadedLineWidth)
+      lines.push_back(line.substr(at, kLoadedLineWidth));
   }
   return lines;
 }
@@ -285,7 +273,7 @@ constexpr std::uintmax_t kLargestLoad = 1 << 20;  // far more than 499 lines of 
 struct EditorSession {
   EditorText text;
   TextEncoding encoding = TextEncoding::Cp437;  // what a loaded file was written in; saved the same way
-  std::string lineEnd = "\r\n";                // a loaded file's line end (LF files stay LF)
+  std::string lineEnd = "\r\n";                 // a loaded file's line end (LF files stay LF)
   std::string loadDirectory;
   std::string loadedPath;  // the file loaded last
   long replaced = 0;       // its characters code page 437 lacks: saved, they come out as close letters
@@ -320,7 +308,7 @@ void DrawEditorFrame(std::string_view title, std::string_view saveLabel) {
 void DrawEditorText(const EditorText& t) {
   for (int row = 1; row <= kEditorRows; ++row) {
     const int line = t.Top() + row - 1;
-    const std::string_view shown = line == t.Line ? std::string_view(t.Edit)
+    const std::string_view shown = line == t.Line      ? std::string_view(t.Edit)
                                    : line <= t.Count() ? std::string_view(t.Lines[static_cast<std::size_t>(line - 1)])
                                                        : std::string_view();
     PutRow(row + 1, shown, colour::kLightGrey, colour::kBlack);
@@ -411,8 +399,8 @@ void EditText(std::string_view title, std::string_view saveLabel, std::string_vi
     if (k == key::kF1) ShowHelp("TEXTEDIT");
     if (k == key::kF3) LoadFile(s, "");
     if (k == key::kF10 && SaveFile(s)) break;
-    if (k == key::kEsc && (!s.text.Modified || AskYesNo(14, 19, "Eingabe beenden",
-                                                        "Wirklich Eingabe beenden ohne zu speichern")))
+    if (k == key::kEsc &&
+        (!s.text.Modified || AskYesNo(14, 19, "Eingabe beenden", "Wirklich Eingabe beenden ohne zu speichern")))
       break;
   }
   CursorOff();

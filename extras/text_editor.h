@@ -17,8 +17,8 @@ void EditText(std::string_view title, std::string_view saveLabel, std::string_vi
 
 // ---- model ----
 
-inline constexpr int kEditorLines = 500;  // lines the text holds at most
-inline constexpr int kEditorRows = 23;    // text rows on the screen
+inline constexpr int kEditorLines = 500;             // lines the text holds at most
+inline constexpr int kEditorRows = 23;               // text rows on the screen
 inline constexpr std::size_t kLoadedLineWidth = 80;  // as long as a wrapped line may be
 
 // The text with its cursor. Typing changes Edit, the working copy of the

@@ -18,13 +18,14 @@ namespace tellario {
 namespace {
 
 constexpr std::size_t kTipLines = 25;
-constexpr int kTipRows = 7;           // rows 10-16 inside the window
+constexpr int kTipRows = 7;            // rows 10-16 inside the window
 constexpr std::size_t kTipWidth = 55;  // columns 13-67
 constexpr std::string_view kMenuFile = work_file::kTipMenu;
-constexpr auto kMenuItems = " Programmbedienung ? \r\n"
-                            " Was soll ich heute nur kochen ? \r\n"
-                            " Alles über Pasteten\r\n"
-                            " Daten von einer Datenbank in die andere kopieren/verschieben\r\n"_cp;
+constexpr auto kMenuItems =
+    " Programmbedienung ? \r\n"
+    " Was soll ich heute nur kochen ? \r\n"
+    " Alles über Pasteten\r\n"
+    " Daten von einer Datenbank in die andere kopieren/verschieben\r\n"_cp;
 constexpr HelpId kMenuTopics[] = {"PROGBED", "WASKOCHEN", "PASTETE", "DBMOVE"};
 
 // The lines of the session's tip, going back to tip 1 when it is missing.
@@ -66,7 +67,8 @@ void ShowTipsMenu() {
     SetHotkey(1, key::kEsc, "ESC", "Abbruch");
     SetHotkey(2, key::kEnter, "ENTER", "Info/Tip/Trick anzeigen");
     DrawHotkeyBar();
-    const int item = ChooseMenuItem("NNNNNNN", "Tip's, Trick's & Info's", kMenuFile, kMenuItems, TheExtrasState().TipsMenu);
+    const int item =
+        ChooseMenuItem("NNNNNNN", "Tip's, Trick's & Info's", kMenuFile, kMenuItems, TheExtrasState().TipsMenu);
     if (item < 1 || item > 4) return;
     ShowHelp(kMenuTopics[item - 1]);
   }

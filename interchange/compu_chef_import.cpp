@@ -77,8 +77,8 @@ class CompuChefReader : ImportReader {
     if (more && IsPartLine(line_, "INGREDIENTS")) more = ReadIngredients(fill);
     if (more && IsPartLine(line_, "DIRECTIONS")) more = ReadDirections(fill);
     if (more && IsEndLine(line_)) return in_.Next(line_);
-    fill.Problem(in_.Number(), more ? "Ende-Zeile fehlt vor dem nächsten Rezept"_cp.str()
-                                    : "Ende-Zeile fehlt am Dateiende"_cp.str());
+    fill.Problem(in_.Number(),
+                 more ? "Ende-Zeile fehlt vor dem nächsten Rezept"_cp.str() : "Ende-Zeile fehlt am Dateiende"_cp.str());
     return more;
   }
 
@@ -110,8 +110,8 @@ class CompuChefReader : ImportReader {
       if (IsPartLine(line_, "DIRECTIONS") || IsStartLine(line_)) return true;
       if (TrimmedView(line_).empty()) continue;
       const std::string_view line = line_;
-      fill.Ingredient(Columns(line, 0, kUnitAt), Columns(line, kUnitAt, kNameAt - kUnitAt), Columns(line, kNameAt),
-                      1, in_.Number());
+      fill.Ingredient(Columns(line, 0, kUnitAt), Columns(line, kUnitAt, kNameAt - kUnitAt), Columns(line, kNameAt), 1,
+                      in_.Number());
     }
     return false;
   }

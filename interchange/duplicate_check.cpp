@@ -39,7 +39,8 @@ std::uint16_t TitleChecksum(std::string_view title60) {
     h ^= byte;
   };
   step(static_cast<unsigned char>(field::kTitle.width));
-  for (std::size_t i = 0; i < field::kTitle.width; ++i) step(i < title60.size() ? static_cast<unsigned char>(title60[i]) : ' ');
+  for (std::size_t i = 0; i < field::kTitle.width; ++i)
+    step(i < title60.size() ? static_cast<unsigned char>(title60[i]) : ' ');
   return h;
 }
 
@@ -57,7 +58,8 @@ long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksum
   records.reserve(static_cast<std::size_t>(count) * 5);
   titles_.reserve(static_cast<std::size_t>(count) * 2);
   for (long n = 0; n < count; ++n) {
-    const std::string_view title = std::string_view(index_).substr(static_cast<std::size_t>(n) * kRecordSize, field::kTitle.width);
+    const std::string_view title =
+        std::string_view(index_).substr(static_cast<std::size_t>(n) * kRecordSize, field::kTitle.width);
     AppendChecksumRecord(TitleChecksum(title), records);
     titles_.insert(title);
   }

@@ -40,8 +40,8 @@ class DuplicateCheck {
 
  private:
   std::string checksumFile_;
-  std::string index_;                    // the index file's bytes: its titles are looked up in place
-  std::deque<std::string> taken_;        // the titles taken in this run (stable addresses)
+  std::string index_;              // the index file's bytes: its titles are looked up in place
+  std::deque<std::string> taken_;  // the titles taken in this run (stable addresses)
   std::unordered_set<std::string_view> titles_;
   std::string pending_;
 };

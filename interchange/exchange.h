@@ -51,7 +51,7 @@ void OpenSettingsWindow(int bottom, std::string_view title, std::string_view sta
 // "Meal-Master-Schreibweise" box (the third option string) at spellingRow
 // unless it is 0; the F10 check refuses both converters at once. True on
 // F10: the options are stored and the settings saved.
-bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic,
-                          std::array<std::string, 10>& optionStrings, int spellingRow = 0);
+bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic, std::array<std::string, 10>& optionStrings,
+                          int spellingRow = 0);
 
 }  // namespace tellario

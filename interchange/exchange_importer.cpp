@@ -24,7 +24,8 @@ bool ContainsUpper(std::string_view line, std::string_view upperText) {
   if (line.size() < upperText.size()) return false;
   for (std::size_t i = 0; i + upperText.size() <= line.size(); ++i) {
     std::size_t k = 0;
-    while (k < upperText.size() && upper[static_cast<unsigned char>(line[i + k])] == static_cast<unsigned char>(upperText[k]))
+    while (k < upperText.size() &&
+           upper[static_cast<unsigned char>(line[i + k])] == static_cast<unsigned char>(upperText[k]))
       ++k;
     if (k == upperText.size()) return true;
   }
@@ -123,11 +124,11 @@ class Reader {
       state_ = State::kPreparation;
     } else if (StartsWith(TrimmedView(line), "ZZZZZ")) {
       EndAt(line);
-    } else if (line.size() >= kHeadingHyphens &&
-               line.find_first_not_of('-') >= kHeadingHyphens) {
+    } else if (line.size() >= kHeadingHyphens && line.find_first_not_of('-') >= kHeadingHyphens) {
       const std::size_t start = line.find_first_not_of('-');
-      std::string text(start == std::string_view::npos ? std::string_view()
-                                                       : TrimmedView(line.substr(start, line.find_last_not_of('-') - start + 1)));
+      std::string text(start == std::string_view::npos
+                           ? std::string_view()
+                           : TrimmedView(line.substr(start, line.find_last_not_of('-') - start + 1)));
       if (text.empty() || text.back() != ':') text += ':';
       IngredientSlot heading;
       heading.Name = HeadingMark + text;

@@ -32,26 +32,41 @@ std::string_view DefaultName(ExportFormat format) {
 void ShowWorking(ExportFormat format) {
   switch (format) {
     case ExportFormat::kExchange:
-      ShowMessage({.Column = 19, .Row = 4, .Title = "Export", .Text = "Exportiere Daten im Tellario-Format.",
+      ShowMessage({.Column = 19,
+                   .Row = 4,
+                   .Title = "Export",
+                   .Text = "Exportiere Daten im Tellario-Format.",
                    .Wait = NoticeWait::kNone});
       break;
     case ExportFormat::kAscii:
-      ShowMessage({.Column = 20, .Row = 4, .Title = "Export", .Text = "Exportiere Daten im ASCII-Format.",
+      ShowMessage({.Column = 20,
+                   .Row = 4,
+                   .Title = "Export",
+                   .Text = "Exportiere Daten im ASCII-Format.",
                    .Wait = NoticeWait::kNone});
       break;
     case ExportFormat::kMealMaster:
-      ShowMessage({.Column = 18, .Row = 4, .Title = "Export", .Text = "Exportiere Daten im Mealmaster-Format.",
+      ShowMessage({.Column = 18,
+                   .Row = 4,
+                   .Title = "Export",
+                   .Text = "Exportiere Daten im Mealmaster-Format.",
                    .Wait = NoticeWait::kNone});
       break;
     case ExportFormat::kWeb:
-      ShowMessage({.Column = 21, .Row = 4, .Title = "Export", .Text = "Exportiere Daten als Web-Seite.",
+      ShowMessage({.Column = 21,
+                   .Row = 4,
+                   .Title = "Export",
+                   .Text = "Exportiere Daten als Web-Seite.",
                    .Wait = NoticeWait::kNone});
       break;
   }
 }
 
 void ShowFileError(std::string_view text) {
-  ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler", .Text = std::string(text) + " !  Drücke <ESC>"_cp.str(),
+  ShowMessage({.Column = 13,
+               .Row = 20,
+               .Title = "Fehler",
+               .Text = std::string(text) + " !  Drücke <ESC>"_cp.str(),
                .Wait = NoticeWait::kEsc});
 }
 
@@ -73,18 +88,22 @@ ExportOptions ExportOptionsOf(const std::array<std::string, 10>& optionStrings) 
   return {UmlautOptionsOf(optionStrings), optionStrings[2] == "X"};
 }
 
-bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic,
-                          std::array<std::string, 10>& optionStrings, int spellingRow) {
+bool EditConverterOptions(int firstRow, int secondRow, HelpId helpTopic, std::array<std::string, 10>& optionStrings,
+                          int spellingRow) {
   InputForm form;
   form.Fields = {{25, firstRow, "Konverter von ae -> ä etc. [ ]"_cp, 0, optionStrings[0], FieldKind::kCheckBox},
                  {25, secondRow, "Konverter von ä -> ae etc. [ ]"_cp, 0, optionStrings[1], FieldKind::kCheckBox}};
   if (spellingRow)
-    form.Fields.push_back({25, spellingRow, "Meal-Master-Schreibweise   [ ]", 0, optionStrings[2], FieldKind::kCheckBox});
+    form.Fields.push_back(
+        {25, spellingRow, "Meal-Master-Schreibweise   [ ]", 0, optionStrings[2], FieldKind::kCheckBox});
   form.HelpTopic = helpTopic;
   form.Check = [](const std::vector<FormField>& fields) {
     if (!IsChecked(fields[0]) || !IsChecked(fields[1])) return true;
-    ShowMessage({.Column = 11, .Row = 21, .Title = "Fehler",
-                 .Text = "Bitte nur eine Umlautkonvertierung wählen ! <TASTE>"_cp, .Wait = NoticeWait::kEsc});
+    ShowMessage({.Column = 11,
+                 .Row = 21,
+                 .Title = "Fehler",
+                 .Text = "Bitte nur eine Umlautkonvertierung wählen ! <TASTE>"_cp,
+                 .Wait = NoticeWait::kEsc});
     return false;
   };
   if (!RunInputForm(form)) return false;
@@ -98,7 +117,11 @@ void OpenSettingsWindow(int bottom, std::string_view title, std::string_view sta
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, key::kF10, "F10", startLabel);
   DrawHotkeyBar();
-  OpenWindow({.Left = 20, .Top = bottom == 16 ? 9 : 6, .Right = 60, .Bottom = bottom, .TextColour = colour::kLightGrey,
+  OpenWindow({.Left = 20,
+              .Top = bottom == 16 ? 9 : 6,
+              .Right = 60,
+              .Bottom = bottom,
+              .TextColour = colour::kLightGrey,
               .TopTitle = title});
 }
 
@@ -120,18 +143,24 @@ void RecipeFileWriter(bool markedOnly, ExportFormat format) {
   {
     ProgressBar bar({.Row = 7, .Title = "Export", .ShowAfterMs = kProgressAfterMs});
     count = WriteExportFile(CurrentRecipeFiles(), markedOnly, format, ExportOptionsOf(Config().ExportOptions), path,
-                            &uncoded, [&bar](long, std::size_t passed, std::size_t records) { bar.Update(passed, records); });
+                            &uncoded,
+                            [&bar](long, std::size_t passed, std::size_t records) { bar.Update(passed, records); });
   }
   if (count < 0) return ShowFileError("Export-Datei konnte nicht geschrieben werden");
   if (uncoded == 0)
-    return ShowMessage({.Column = 15, .Row = 20, .Title = "Export",
+    return ShowMessage({.Column = 15,
+                        .Row = 20,
+                        .Title = "Export",
                         .Text = "OK. " + ZeroPad(count, 7) + " Rezepte exportiert. >>>Taste<<<",
                         .Wait = NoticeWait::kAnyKey});
   const std::string text = "OK. " + ZeroPad(count, 7) + " Rezepte, " + std::to_string(uncoded) +
                            Utf8ToCp437(uncoded == 1 ? " Maß" : " Maße") +
                            " ohne Meal-Master-Kürzel. >>>Taste<<<"_cp.str();
-  ShowMessage({.Column = std::max(1, 38 - static_cast<int>(text.size()) / 2), .Row = 20, .Title = "Export",
-               .Text = text, .Wait = NoticeWait::kAnyKey});
+  ShowMessage({.Column = std::max(1, 38 - static_cast<int>(text.size()) / 2),
+               .Row = 20,
+               .Title = "Export",
+               .Text = text,
+               .Wait = NoticeWait::kAnyKey});
 }
 
 void ShowEscHint(std::string_view hint) {

@@ -111,8 +111,7 @@ void AppendHeading(const IngredientSlot& slot, ExportFormat format, UmlautOption
 // free keeps its line to itself and the second follows on a line of its own,
 // still from that column, so no name is cut and a reader that splits there
 // gets both whole.
-void AppendEntryLine(const IngredientSlot* first, const IngredientSlot* second, EntryWriter& writer,
-                     std::string& out) {
+void AppendEntryLine(const IngredientSlot* first, const IngredientSlot* second, EntryWriter& writer, std::string& out) {
   const std::size_t start = out.size();
   if (first) AppendEntry(*first, writer, out);
   if (second) {
@@ -174,9 +173,7 @@ std::string JoinedCategories(const Recipe& recipe, std::string_view separator) {
   return text;
 }
 
-std::string PortionText(const Recipe& recipe) {
-  return Trim(Trim(recipe.Portions) + " " + Trim(recipe.PortionKind));
-}
+std::string PortionText(const Recipe& recipe) { return Trim(Trim(recipe.Portions) + " " + Trim(recipe.PortionKind)); }
 
 void AppendHead(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, std::string& out) {
   const std::string title(Converted(Trim(recipe.Title, TrimSides::kRight), umlauts));
@@ -217,9 +214,15 @@ std::string MealMasterAmount(std::string_view amount) {
     double value;
     std::string_view text;
   };
-  static constexpr std::array<Fraction, 9> kFractions = {{{0.125, "1/8"}, {0.25, "1/4"}, {1.0 / 3, "1/3"},
-                                                          {0.375, "3/8"}, {0.5, "1/2"}, {0.625, "5/8"},
-                                                          {2.0 / 3, "2/3"}, {0.75, "3/4"}, {0.875, "7/8"}}};
+  static constexpr std::array<Fraction, 9> kFractions = {{{0.125, "1/8"},
+                                                          {0.25, "1/4"},
+                                                          {1.0 / 3, "1/3"},
+                                                          {0.375, "3/8"},
+                                                          {0.5, "1/2"},
+                                                          {0.625, "5/8"},
+                                                          {2.0 / 3, "2/3"},
+                                                          {0.75, "3/4"},
+                                                          {0.875, "7/8"}}};
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::string out;
   for (std::size_t i = 0; i < amount.size();) {

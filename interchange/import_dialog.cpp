@@ -40,7 +40,8 @@ struct ImportFormat {
   ImportParser parser;
   bool mealMaster;
 };
-const ImportFormat kImportFormats[] = {{ExchangeImporter, false}, {MealMasterImporter, true}, {CompuChefImporter, false}};
+const ImportFormat kImportFormats[] = {
+    {ExchangeImporter, false}, {MealMasterImporter, true}, {CompuChefImporter, false}};
 
 std::string ChecksumPath() { return Paths().DataDir + std::string(kChecksumFile); }
 std::string ReportPath() { return Paths().OutputDir + std::string(kReportFile); }
@@ -75,7 +76,11 @@ class RunWindow : public ImportScreen {
 void OpenRunWindow(std::string_view inputFile, bool mealMaster) {
   SetHotkey(1, key::kEsc, "ESC", "Abbruch");
   DrawHotkeyBar();
-  OpenWindow({.Left = 2, .Top = 7, .Right = 79, .Bottom = mealMaster ? 17 : 16, .TextColour = colour::kGreen,
+  OpenWindow({.Left = 2,
+              .Top = 7,
+              .Right = 79,
+              .Bottom = mealMaster ? 17 : 16,
+              .TextColour = colour::kGreen,
               .TopTitle = "Rezept-Import"});
   const std::string shown =
       inputFile.size() > 40 ? "..." + std::string(inputFile.substr(inputFile.size() - 41)) : std::string(inputFile);
@@ -100,7 +105,8 @@ void OfferReport(const ImportFile& input) {
   if (!ReplaceFile(ReportPath(), ImportReport({input}))) return;
   const long notes = ReportNotes(input);
   if (notes == 0) return;
-  if (!AskYesNo(21, 21, "Frage", std::to_string(notes) + (notes == 1 ? " Hinweis" : " Hinweise") + " im Importbericht. Ansehen"))
+  if (!AskYesNo(21, 21, "Frage",
+                std::to_string(notes) + (notes == 1 ? " Hinweis" : " Hinweise") + " im Importbericht. Ansehen"))
     return;
   // The run window and its key line stand again for the last question.
   const ScreenGuard screen;
@@ -165,8 +171,11 @@ bool ImportSettings(std::string_view inputFile) {
 
 void ImportRun(std::string_view inputFile, ImportParser parser, bool mealMaster) {
   if (!Readable(inputFile)) {
-    ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler",
-                 .Text = "Datei konnte nicht gelesen werden !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
+    ShowMessage({.Column = 13,
+                 .Row = 20,
+                 .Title = "Fehler",
+                 .Text = "Datei konnte nicht gelesen werden !  Drücke <ESC>"_cp,
+                 .Wait = NoticeWait::kEsc});
     return;
   }
   ClearHotkeyBar();
@@ -185,7 +194,8 @@ void ImportRun(std::string_view inputFile, ImportParser parser, bool mealMaster)
   if (RecipeCount(files.IndexFile) == 0) DeleteRecipeFiles(files);
   ShowOutcome(input.Counters);
   OfferReport(input);
-  if (AskYesNo(21, 21, "Frage", mealMaster ? "Importierte Datei löschen"_cp.str() : "Importierte Datei löschen "_cp.str()))
+  if (AskYesNo(21, 21, "Frage",
+               mealMaster ? "Importierte Datei löschen"_cp.str() : "Importierte Datei löschen "_cp.str()))
     DeleteFile(inputFile);
 }
 
@@ -218,8 +228,9 @@ void ImportWebPages(const std::string& chosen) {
   if (!ReplaceFile(ReportPath(), ImportReport(inputs))) return;
   long notes = 0;
   for (const ImportFile& input : inputs) notes += ReportNotes(input);
-  if (notes > 0 && AskYesNo(21, 21, "Frage", std::to_string(notes) + (notes == 1 ? " Hinweis" : " Hinweise") +
-                                                 " im Importbericht. Ansehen")) {
+  if (notes > 0 &&
+      AskYesNo(21, 21, "Frage",
+               std::to_string(notes) + (notes == 1 ? " Hinweis" : " Hinweise") + " im Importbericht. Ansehen")) {
     const ScreenGuard screen;
     ShowTextFile(ReportPath(), "Importbericht", "IMPBERICHT");
   }

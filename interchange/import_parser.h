@@ -13,8 +13,8 @@ namespace tellario {
 
 // Something skipped, cut or guessed, for the import report.
 struct ImportProblem {
-  long Line = 0;     // input line, from 1
-  std::string Text;  // code page 437
+  long Line = 0;               // input line, from 1
+  std::string Text;            // code page 437
   bool RecipeSkipped = false;  // the whole recipe was left out (counted as skipped)
 };
 

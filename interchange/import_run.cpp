@@ -168,10 +168,11 @@ RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFi
   check_.Build(files.IndexFile, checksumFile);
 }
 
-ImportCounters RecipeImport::Import(ImportLines& in, ImportParser parser, UmlautOptions umlauts,
-                                    ImportScreen& screen, std::vector<ImportProblem>& problems) {
-  return Import([&](const RecipeSink& deliver, std::vector<ImportProblem>& found) { parser(in, umlauts, deliver, found); },
-                screen, problems);
+ImportCounters RecipeImport::Import(ImportLines& in, ImportParser parser, UmlautOptions umlauts, ImportScreen& screen,
+                                    std::vector<ImportProblem>& problems) {
+  return Import(
+      [&](const RecipeSink& deliver, std::vector<ImportProblem>& found) { parser(in, umlauts, deliver, found); },
+      screen, problems);
 }
 
 ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems) {
@@ -298,11 +299,14 @@ ReadAhead ReadFileAhead(ImportFile& input, UmlautOptions umlauts) {
   if (RecogniseEncoding(bytes) == TextEncoding::Latin1) ahead.encoding = TextEncoding::Latin1;
   std::vector<ImportProblem> problems;
   ImportLines in(bytes);
-  input.Parser(in, umlauts, [&](ImportedRecipe&& recipe) {
-    ahead.steps.push_back({std::move(problems), std::move(recipe), true});
-    problems.clear();
-    return true;
-  }, problems);
+  input.Parser(
+      in, umlauts,
+      [&](ImportedRecipe&& recipe) {
+        ahead.steps.push_back({std::move(problems), std::move(recipe), true});
+        problems.clear();
+        return true;
+      },
+      problems);
   ahead.steps.push_back({std::move(problems), {}, false});
   return ahead;
 }
@@ -408,7 +412,8 @@ void AddFilePart(std::string& out, const ImportFile& input) {
 
 std::string ImportReport(std::string_view inputFile, const DecodedText& decoded, const ImportCounters& counters,
                          const std::vector<ImportProblem>& problems) {
-  ImportFile input{std::string(inputFile), nullptr, true, decoded.Encoding, decoded.Unmapped, decoded.Invalid, counters, problems};
+  ImportFile input{std::string(inputFile), nullptr,         true,     decoded.Encoding,
+                   decoded.Unmapped,       decoded.Invalid, counters, problems};
   return ImportReport(std::vector<ImportFile>{std::move(input)});
 }
 

@@ -18,7 +18,7 @@ namespace tellario {
 struct ImportCounters {
   long Imported = 0;
   long Duplicates = 0;
-  long Skipped = 0;  // recipes the parser could not take
+  long Skipped = 0;        // recipes the parser could not take
   bool Cancelled = false;  // the user stopped the run with Esc
   // The write that stopped the run (a full disk); Imported then counts what is stored.
   std::optional<FileFailure> WriteFailure;

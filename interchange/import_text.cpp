@@ -192,7 +192,8 @@ void RecipeFiller::Ingredient(std::string_view amount, std::string_view unit, st
                               long line) {
   IngredientSlot slot{std::string(TrimmedView(amount)), Convert(unit), Convert(name), column};
   if (slot.Amount.empty() && slot.Unit.empty() && slot.Name.empty()) return;
-  if (std::string code = UnitCode(slot.Unit, ActiveUnitTableKind()); !code.empty() && slot.Amount.size() <= kAmountWidth)
+  if (std::string code = UnitCode(slot.Unit, ActiveUnitTableKind());
+      !code.empty() && slot.Amount.size() <= kAmountWidth)
     slot.Unit = std::move(code);
   if (slot.Amount.size() > kAmountWidth || slot.Unit.size() > kUnitWidth) {
     std::string front = slot.Amount.size() > kAmountWidth ? slot.Amount + " " + slot.Unit : slot.Unit;
@@ -261,10 +262,8 @@ void RecipeFiller::Finish() {
   std::vector<IngredientSlot>& from = recipe_.Ingredients;
   for (std::size_t i = 0; i < from.size();) {
     // One line of the block: a first entry and the second beside it, or a heading.
-    const std::size_t width = !from[i].IsHeading() && i + 1 < from.size() && from[i].Column == 1 &&
-                                      from[i + 1].Column == 2
-                                  ? 2
-                                  : 1;
+    const std::size_t width =
+        !from[i].IsHeading() && i + 1 < from.size() && from[i].Column == 1 && from[i + 1].Column == 2 ? 2 : 1;
     std::vector<std::string> rest[2];
     for (std::size_t k = 0; k < width; ++k) {
       IngredientSlot& slot = from[i + k];

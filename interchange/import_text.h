@@ -63,9 +63,9 @@ class ImportLines {
   std::size_t LineEnd();
 
   More more_;
-  bool ended_ = false;   // more_ said the input ended
-  bool held_ = false;    // a Position was told and not yet gone back to
-  std::string pieces_;   // what more_ gave and is not read through
+  bool ended_ = false;    // more_ said the input ended
+  bool held_ = false;     // a Position was told and not yet gone back to
+  std::string pieces_;    // what more_ gave and is not read through
   std::size_t base_ = 0;  // where pieces_ starts in the input
   std::string_view text_;
   std::size_t offset_ = 0;
@@ -144,7 +144,7 @@ class RecipeFiller {
   UmlautOptions umlauts_;
   const CategoryMap* categories_;
   long lastEntry_[2] = {-1, -1};  // slot index of the last entry per column, for continuations
-  std::vector<long> entryLines_;   // the input line of every slot
+  std::vector<long> entryLines_;  // the input line of every slot
   long pendingEmpty_ = 0;
 };
 

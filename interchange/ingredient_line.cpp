@@ -87,7 +87,7 @@ IngredientParts SplitIngredientLine(std::string_view text, UnitTableKind table) 
     out.Unit = std::move(code);
     rest = tail;
     if (const auto [next, after] = FirstWord(rest); next == "of") rest = after;  // "1 cup of flour"
-  } else if (attached) {  // "7up", "4er-Pack": no amount
+  } else if (attached) {                                                         // "7up", "4er-Pack": no amount
     out.Name = line;
     return out;
   }

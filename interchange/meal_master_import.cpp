@@ -26,10 +26,9 @@ std::size_t UnitColumns(Layout layout) { return layout == Layout::kMealMaster ? 
 constexpr std::array<std::size_t, 2> kSecondEntryAt = {41, 36};
 
 constexpr std::array<std::string_view, 2> kTitleLabels = {"Title:", "Titel:"};
-constexpr std::array<std::string_view, 4> kCategoryLabels = {"Categories:", "Category:", "Kategorien:",
-                                                             "Kategorie:"};
-constexpr std::array<std::string_view, 6> kYieldLabels = {"Yield:",  "Servings:", "Menge:",
-                                                          "Portionen:", "Serves:", "Makes:"};
+constexpr std::array<std::string_view, 4> kCategoryLabels = {"Categories:", "Category:", "Kategorien:", "Kategorie:"};
+constexpr std::array<std::string_view, 6> kYieldLabels = {
+    "Yield:", "Servings:", "Menge:", "Portionen:", "Serves:", "Makes:"};
 constexpr std::array<std::string_view, 3> kMarkers = {"MMMMM", "-----", "====="};
 
 // The text after the label when the trimmed line begins with one of the labels.
@@ -366,9 +365,9 @@ class MealMasterReader : ImportReader {
       return true;
     }
     if (!BlockLabel(line_).empty() || IsAuthorLine(line_)) {
-      fill.Preparation(BlockLabel(line_).empty() || BlockLabel(line_) == "ERFASST" ? std::string(line_)
-                                                                                  : HeadingLine(line_),
-                       in_.Number());
+      fill.Preparation(
+          BlockLabel(line_).empty() || BlockLabel(line_) == "ERFASST" ? std::string(line_) : HeadingLine(line_),
+          in_.Number());
       return true;
     }
     if (!shift_) shift_ = ShiftOfIngredients(layout);
@@ -392,7 +391,8 @@ class MealMasterReader : ImportReader {
     if (entry.amount.empty() && entry.unit.empty() && !entry.name.empty() &&
         kContinuationMarks.find(entry.name.front()) != std::string_view::npos) {
       const std::size_t text = entry.name.find_first_not_of(" -:;");
-      const std::string_view more = text == std::string_view::npos ? std::string_view() : TrimmedView(entry.name.substr(text));
+      const std::string_view more =
+          text == std::string_view::npos ? std::string_view() : TrimmedView(entry.name.substr(text));
       if (fill.Continue(more, column)) return;
       fill.Problem(in_.Number(), "Fortsetzungszeile ohne Zutat davor, als eigene Zutat übernommen"_cp);
       fill.Ingredient({}, {}, more, column, in_.Number());

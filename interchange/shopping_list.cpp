@@ -5,15 +5,13 @@
 #include <optional>
 #include <utility>
 
-#include "catalogs/amount.h"
-
-#include "interchange/export_format.h"
-#include "interchange/web_export.h"
-
 #include "base/config.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
+#include "catalogs/amount.h"
 #include "databases/reorganise_dialogs.h"
+#include "interchange/export_format.h"
+#include "interchange/web_export.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/version.h"
@@ -98,7 +96,8 @@ std::string ShoppingListEntry(const IngredientSlot& slot, std::string_view title
 }
 
 void SortShoppingList(std::vector<std::string>& entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) { return EntryBefore(a, b); });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const std::string& a, const std::string& b) { return EntryBefore(a, b); });
 }
 
 ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions umlauts,
@@ -128,7 +127,8 @@ ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions um
     }
   }
   if (content.Marked == 0) return content;
-  std::stable_sort(needs.begin(), needs.end(), [](const Need& a, const Need& b) { return EntryBefore(a.line, b.line); });
+  std::stable_sort(needs.begin(), needs.end(),
+                   [](const Need& a, const Need& b) { return EntryBefore(a.line, b.line); });
   if (options.Combine) needs = Combined(std::move(needs));
   std::string& text = content.Text;
   AppendLine(text, "");
@@ -161,7 +161,9 @@ bool AskShoppingListOptions(ShoppingListOptions& options) {
   form.HelpTopic = "EKLISTEMNU";
   form.Check = [](const std::vector<FormField>& fields) {
     if (fields[0].Value.empty() || PositiveNumber(fields[0].Value)) return true;
-    ShowMessage({.Column = 17, .Row = 18, .Title = "Hinweis",
+    ShowMessage({.Column = 17,
+                 .Row = 18,
+                 .Title = "Hinweis",
                  .Text = "Portionen: eine Zahl über 0, oder leer für die gespeicherten."_cp,
                  .Wait = NoticeWait::kAnyKey});
     return false;
@@ -193,7 +195,10 @@ void ShoppingList() {
   if (target.empty() || !CheckOutputFile(target)) return;
   // A target that takes no file is refused before the list is built.
   if (!CanCreateFile(target)) return ShowNotWritten(target);
-  ShowMessage({.Column = 18, .Row = 4, .Title = "Einkaufsliste", .Text = "Erstelle Einkaufsliste. Bitte warten.",
+  ShowMessage({.Column = 18,
+               .Row = 4,
+               .Title = "Einkaufsliste",
+               .Text = "Erstelle Einkaufsliste. Bitte warten.",
                .Wait = NoticeWait::kNone});
   PresentScreen();
   const ProgramConfig& config = Config();
@@ -201,11 +206,17 @@ void ShoppingList() {
       BuildShoppingList(files, {config.ExportOptions[0] == "X", config.ExportOptions[1] == "X"}, options);
   // With nothing marked an earlier list the user may have edited stays as it is.
   if (list.Marked == 0)
-    return ShowMessage({.Column = 17, .Row = 20, .Title = "Fehler",
-                        .Text = " Keine Rezepte markiert !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
+    return ShowMessage({.Column = 17,
+                        .Row = 20,
+                        .Title = "Fehler",
+                        .Text = " Keine Rezepte markiert !  Drücke <ESC>"_cp,
+                        .Wait = NoticeWait::kEsc});
   if (!ReplaceFile(target, list.Text)) return ShowNotWritten(target);
-  ShowMessage({.Column = 20, .Row = 20, .Title = "Einkaufsliste",
-               .Text = " OK. " + ZeroPad(list.Marked, 7) + " Rezepte aufgenommen.", .Wait = NoticeWait::kNone});
+  ShowMessage({.Column = 20,
+               .Row = 20,
+               .Title = "Einkaufsliste",
+               .Text = " OK. " + ZeroPad(list.Marked, 7) + " Rezepte aufgenommen.",
+               .Wait = NoticeWait::kNone});
   Delay(1000);
   ShowTextFile(target, "Einkaufsliste", "EKLSTZEIG");
 }

@@ -15,7 +15,7 @@ struct Spelling {
   std::string umlaut;
 };
 const Spelling kSpellings[] = {{"ae", "ä"_cp}, {"Ae", "Ä"_cp}, {"oe", "ö"_cp},
-                                   {"Oe", "Ö"_cp}, {"ue", "ü"_cp}, {"Ue", "Ü"_cp}};
+                               {"Oe", "Ö"_cp}, {"ue", "ü"_cp}, {"Ue", "Ü"_cp}};
 // Words where "ue" follows a vowel or q and is no umlaut (Sauerkraut, Steuer, Quelle).
 const Spelling kRepairs[] = {{"aue", "aü"_cp}, {"äue"_cp, "äü"_cp}, {"que", "qü"_cp}};
 

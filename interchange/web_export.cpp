@@ -132,7 +132,8 @@ std::string IngredientText(std::initializer_list<std::string_view> parts) {
 std::vector<WebIngredient> WebIngredients(const std::vector<IngredientSlot>& given) {
   // Slots without columns (the editor's) are laid out as the block lays them out.
   const bool laidOut = std::any_of(given.begin(), given.end(), [](const IngredientSlot& s) { return s.Column != 0; });
-  const std::vector<IngredientSlot> paired = laidOut ? std::vector<IngredientSlot>() : ParseIngredientBlock(BuildIngredientBlock(given));
+  const std::vector<IngredientSlot> paired =
+      laidOut ? std::vector<IngredientSlot>() : ParseIngredientBlock(BuildIngredientBlock(given));
   const std::vector<IngredientSlot>& slots = laidOut ? given : paired;
   const std::vector<int> lines = LinesOf(slots);
   std::vector<bool> taken(slots.size());

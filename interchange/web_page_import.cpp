@@ -36,14 +36,28 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Elements whose start and end break the text into lines.
 bool BreaksText(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_BR: case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_LI: case GUMBO_TAG_UL:
-    case GUMBO_TAG_OL: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_TR: case GUMBO_TAG_TABLE: case GUMBO_TAG_SECTION:
-    case GUMBO_TAG_ARTICLE: case GUMBO_TAG_DT: case GUMBO_TAG_DD: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_HEADER:
-    case GUMBO_TAG_FOOTER:
-      return true;
-    default:
-      return false;
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_FOOTER: return true;
+    default: return false;
   }
 }
 
@@ -289,7 +303,8 @@ PageParts FindPageParts(const GumboNode* root) {
       children = &n->v.element.children;
     }
     if (children == nullptr) continue;
-    for (unsigned i = children->length; i > 0; --i) todo.push_back(static_cast<const GumboNode*>(children->data[i - 1]));
+    for (unsigned i = children->length; i > 0; --i)
+      todo.push_back(static_cast<const GumboNode*>(children->data[i - 1]));
   }
   return page;
 }
@@ -390,10 +405,10 @@ struct KindName {
   std::string word, kind;
 };
 const KindName kKindNames[] = {
-    {"SERVINGS", "Portionen"}, {"SERVING", "Portion"},    {"SERVES", "Portionen"}, {"PORTIONS", "Portionen"},
-    {"PORTION", "Portion"},    {"PEOPLE", "Personen"},    {"PERSONS", "Personen"}, {"PERSON", "Person"},
-    {"PIECES", "Stück"_cp},    {"PIECE", "Stück"_cp},     {"PCS", "Stück"_cp},     {"SLICES", "Scheiben"},
-    {"COOKIES", "Kekse"},      {"LOAF", "Laib"},          {"LOAVES", "Laibe"},     {"CUPS", "Tassen"},
+    {"SERVINGS", "Portionen"},  {"SERVING", "Portion"}, {"SERVES", "Portionen"}, {"PORTIONS", "Portionen"},
+    {"PORTION", "Portion"},     {"PEOPLE", "Personen"}, {"PERSONS", "Personen"}, {"PERSON", "Person"},
+    {"PIECES", "Stück"_cp},     {"PIECE", "Stück"_cp},  {"PCS", "Stück"_cp},     {"SLICES", "Scheiben"},
+    {"COOKIES", "Kekse"},       {"LOAF", "Laib"},       {"LOAVES", "Laibe"},     {"CUPS", "Tassen"},
     {"PORTIONEN", "Portionen"},
 };
 
@@ -429,7 +444,8 @@ YieldParts ReadYield(std::string_view text) {
   }
   std::size_t end = digit;
   while (end < text.size() && (IsDigit(text[end]) || text[end] == '-' ||
-                               (text[end] == ' ' && end + 1 < text.size() && (text[end + 1] == '-' || (text[end - 1] == '-' && IsDigit(text[end + 1]))))))
+                               (text[end] == ' ' && end + 1 < text.size() &&
+                                (text[end + 1] == '-' || (text[end - 1] == '-' && IsDigit(text[end + 1]))))))
     ++end;
   out.Number = std::string(text.substr(digit, end - digit));
   std::erase(out.Number, ' ');
@@ -467,11 +483,16 @@ std::string DurationText(std::string_view text) {
       iso = false;
       break;
     }
-    if (c == 'D' && !time) minutes += number * 24 * 60;
-    else if (c == 'W' && !time) minutes += number * 7 * 24 * 60;
-    else if (c == 'H' && time) minutes += number * 60;
-    else if (c == 'M' && time) minutes += number;
-    else if (c == 'S' && time) minutes += number >= 30 ? 1 : 0;
+    if (c == 'D' && !time)
+      minutes += number * 24 * 60;
+    else if (c == 'W' && !time)
+      minutes += number * 7 * 24 * 60;
+    else if (c == 'H' && time)
+      minutes += number * 60;
+    else if (c == 'M' && time)
+      minutes += number;
+    else if (c == 'S' && time)
+      minutes += number >= 30 ? 1 : 0;
     else if (c == '.') {  // "PT0.5H" and the like: not read
       iso = false;
       break;
@@ -498,7 +519,8 @@ std::string AuthorName(const json& v, const json* graph, int depth = 0) {
   if (v.is_array()) {
     std::string names;
     for (const json& e : v)
-      if (std::string name = AuthorName(e, graph, depth + 1); !name.empty()) names += (names.empty() ? "" : ", ") + name;
+      if (std::string name = AuthorName(e, graph, depth + 1); !name.empty())
+        names += (names.empty() ? "" : ", ") + name;
     return names;
   }
   if (!v.is_object()) return {};
@@ -538,7 +560,8 @@ void AppendSteps(const json& v, int depth, std::vector<Paragraph>& out) {
     for (const json& e : v) AppendSteps(e, depth + 1, out);
   } else if (v.is_object()) {
     const json* type = Field(v, "@type");
-    const bool section = type != nullptr && type->is_string() && type->get_ref<const std::string&>().ends_with("HowToSection");
+    const bool section =
+        type != nullptr && type->is_string() && type->get_ref<const std::string&>().ends_with("HowToSection");
     const json* items = Field(v, "itemListElement");
     if (section || (items != nullptr && Field(v, "text") == nullptr)) {
       if (section)
@@ -560,7 +583,12 @@ class RecipeMapper {
  public:
   RecipeMapper(const json& item, const json* graph, const PageParts& page, const WebImportTables& tables,
                UmlautOptions umlauts, long line, std::vector<ImportProblem>& problems)
-      : item_(item), graph_(graph), page_(page), tables_(tables), line_(line), problems_(problems),
+      : item_(item),
+        graph_(graph),
+        page_(page),
+        tables_(tables),
+        line_(line),
+        problems_(problems),
         fill_(recipe_, problems, umlauts, &tables.ForeignCategories) {
     recipe_.Line = line;
   }
@@ -678,8 +706,8 @@ class RecipeMapper {
       Wrapped(Cp(steps[i].Text));
     }
     std::string times;
-    for (const auto& [field, label] : {std::pair{"prepTime", "Zubereitung "}, {"cookTime", "Garzeit "},
-                                       {"totalTime", "gesamt "}}) {
+    for (const auto& [field, label] :
+         {std::pair{"prepTime", "Zubereitung "}, {"cookTime", "Garzeit "}, {"totalTime", "gesamt "}}) {
       const std::string text = DurationText(Cp(FirstText(item_, field)));
       if (!text.empty()) times += (times.empty() ? "" : ", ") + std::string(label) + text;
     }
@@ -706,7 +734,8 @@ class RecipeMapper {
 
 // The page's bytes as UTF-8: a page in a single-byte encoding is turned into it.
 std::string PageUtf8(std::string_view bytes) {
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii || RecogniseEncoding(bytes) == TextEncoding::Utf8) return std::string(bytes);
   return EncodeOutsideText(DecodeOutsideText(bytes).Text, TextEncoding::Utf8);
 }
@@ -723,7 +752,8 @@ class PageReader {
       return;
     }
     const std::string utf8 = PageUtf8(bytes);
-    const std::string_view start = TrimmedView(utf8.substr(0, 16).starts_with("\xEF\xBB\xBF") ? std::string_view(utf8).substr(3) : std::string_view(utf8));
+    const std::string_view start = TrimmedView(
+        utf8.substr(0, 16).starts_with("\xEF\xBB\xBF") ? std::string_view(utf8).substr(3) : std::string_view(utf8));
     PageParts page;
     if (start.starts_with('{') || start.starts_with('[')) {
       page.JsonLd.push_back({std::string(start), 1});  // a file of JSON-LD

@@ -6,17 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include "interchange/import_parser.h"
 #include "catalogs/category_map.h"
 #include "catalogs/unit_words.h"
+#include "interchange/import_parser.h"
 
 namespace tellario {
 
 // What the page reader needs of the program's tables.
 struct WebImportTables {
   UnitTableKind Units = UnitTableKind::kGerman;  // the active unit table
-  std::vector<std::string> KnownCategories;  // the category table's names (code page 437)
-  CategoryMap ForeignCategories;             // DATEN/KATZUORD.TXT
+  std::vector<std::string> KnownCategories;      // the category table's names (code page 437)
+  CategoryMap ForeignCategories;                 // DATEN/KATZUORD.TXT
 };
 
 // Pages larger than this are not read (real pages are a few megabytes).

@@ -16,7 +16,7 @@ namespace tellario {
 namespace {
 Console* g_console = nullptr;
 FileFailureNotice g_fileFailureNotice = nullptr;
-}
+}  // namespace
 
 Console& TheConsole() {
   if (g_console == nullptr) {
@@ -33,7 +33,12 @@ LocalTime LocalTimeNow() {
   ::clock_gettime(CLOCK_REALTIME, &now);
   std::tm t{};
   ::localtime_r(&now.tv_sec, &t);
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+  return {t.tm_year + 1900,
+          t.tm_mon + 1,
+          t.tm_mday,
+          t.tm_hour,
+          t.tm_min,
+          t.tm_sec,
           static_cast<int>(now.tv_nsec / 1000000)};
 }
 
@@ -45,7 +50,8 @@ std::string FileErrorText(int error) {
     case EDQUOT: return "Speicherkontingent erschöpft"_cp.str();
     case EFBIG: return "Datei zu groß (Größengrenze erreicht)"_cp.str();
     case EROFS: return "Datenträger schreibgeschützt"_cp.str();
-    case EACCES: case EPERM: return "keine Berechtigung"_cp.str();
+    case EACCES:
+    case EPERM: return "keine Berechtigung"_cp.str();
     case EIO: return "Ein-/Ausgabefehler"_cp.str();
     case ENOENT: return "nicht vorhanden"_cp.str();
     default: return std::strerror(error);

@@ -13,7 +13,7 @@ inline constexpr int kScreenBytes = kScreenColumns * kScreenRows * 2;
 struct RawKey {
   std::uint8_t Character = 0;
   std::uint8_t Scan = 0;
-  bool Ctrl = false;  // Ctrl was held, where the terminal can tell
+  bool Ctrl = false;    // Ctrl was held, where the terminal can tell
   bool Typed = false;   // a character of text, not a command key (Ctrl+letter, Enter, Esc)
   bool Pasted = false;  // a character of pasted text
   bool operator==(const RawKey&) const = default;
@@ -46,8 +46,7 @@ class Console {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   // Restores the terminal, writes the texts (CP437) to stdout and stderr, and ends the process.
-  [[noreturn]] virtual void EndProgram(int exitCode, std::string_view stdoutText,
-                                       std::string_view stderrText) = 0;
+  [[noreturn]] virtual void EndProgram(int exitCode, std::string_view stdoutText, std::string_view stderrText) = 0;
 };
 
 // The local time of the system clock.

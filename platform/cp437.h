@@ -81,12 +81,20 @@ consteval auto operator""_cp() {
 
 // Concatenation helpers so literals mix with std::string naturally.
 template <std::size_t N>
-std::string operator+(const Cp437Literal<N>& a, const std::string& b) { return a.str() + b; }
+std::string operator+(const Cp437Literal<N>& a, const std::string& b) {
+  return a.str() + b;
+}
 template <std::size_t N>
-std::string operator+(const std::string& a, const Cp437Literal<N>& b) { return a + b.str(); }
+std::string operator+(const std::string& a, const Cp437Literal<N>& b) {
+  return a + b.str();
+}
 template <std::size_t N, std::size_t M>
-std::string operator+(const Cp437Literal<N>& a, const Cp437Literal<M>& b) { return a.str() + b.str(); }
+std::string operator+(const Cp437Literal<N>& a, const Cp437Literal<M>& b) {
+  return a.str() + b.str();
+}
 template <std::size_t N>
-bool operator==(const std::string& a, const Cp437Literal<N>& b) { return std::string_view(a) == std::string_view(b); }
+bool operator==(const std::string& a, const Cp437Literal<N>& b) {
+  return std::string_view(a) == std::string_view(b);
+}
 
 }  // namespace tellario

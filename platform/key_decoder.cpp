@@ -7,6 +7,8 @@
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
+// The tables of keys and cases keep their columns: a row per line of thought.
+// clang-format off
 namespace tellario {
 namespace {
 
@@ -495,3 +497,4 @@ KeyDecode DecodeKey(std::string_view input, bool timedOut, KeyStream& stream) {
 }
 
 }  // namespace tellario
+// clang-format on

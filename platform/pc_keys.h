@@ -4,10 +4,10 @@
 
 namespace tellario::scan {
 
-inline constexpr std::uint8_t kAltQ = 16;   // 16-25: Alt+Q W E R T Y U I O P
-inline constexpr std::uint8_t kAltA = 30;   // 30-38: Alt+A S D F G H J K L
-inline constexpr std::uint8_t kAltZ = 44;   // 44-50: Alt+Z X C V B N M
-inline constexpr std::uint8_t kF1 = 59;     // 59-68: F1-F10
+inline constexpr std::uint8_t kAltQ = 16;  // 16-25: Alt+Q W E R T Y U I O P
+inline constexpr std::uint8_t kAltA = 30;  // 30-38: Alt+A S D F G H J K L
+inline constexpr std::uint8_t kAltZ = 44;  // 44-50: Alt+Z X C V B N M
+inline constexpr std::uint8_t kF1 = 59;    // 59-68: F1-F10
 inline constexpr std::uint8_t kF8 = 66;
 inline constexpr std::uint8_t kHome = 71;
 inline constexpr std::uint8_t kUp = 72;
@@ -28,7 +28,7 @@ inline constexpr std::uint8_t kCtrlRight = 116;
 inline constexpr std::uint8_t kCtrlEnd = 117;
 inline constexpr std::uint8_t kCtrlPgDn = 118;
 inline constexpr std::uint8_t kCtrlHome = 119;
-inline constexpr std::uint8_t kAlt1 = 120;    // 120-129: Alt+1..Alt+9, Alt+0
+inline constexpr std::uint8_t kAlt1 = 120;  // 120-129: Alt+1..Alt+9, Alt+0
 inline constexpr std::uint8_t kShiftTab = 15;
 inline constexpr std::uint8_t kCtrlPgUp = 132;
 inline constexpr std::uint8_t kCtrlUp = 141;

@@ -148,7 +148,8 @@ int RunToolStreaming(std::vector<std::string> args, std::string_view input,
     return -1;
   }
   // A tool that ends early must not kill us through SIGPIPE.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &previous);
   const bool written = WriteAll(in[1], input);

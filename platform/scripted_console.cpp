@@ -18,13 +18,23 @@ struct NamedScan {
 };
 
 constexpr NamedScan kNamedScans[] = {
-    {"Home", scan::kHome},         {"Up", scan::kUp},           {"PgUp", scan::kPgUp},
-    {"Left", scan::kLeft},         {"Right", scan::kRight},     {"End", scan::kEnd},
-    {"Down", scan::kDown},         {"PgDn", scan::kPgDn},       {"Ins", scan::kIns},
-    {"Del", scan::kDel},           {"Ctrl+PrtSc", scan::kCtrlPrtSc},
-    {"Ctrl+Left", scan::kCtrlLeft}, {"Ctrl+Right", scan::kCtrlRight},
-    {"Ctrl+End", scan::kCtrlEnd},  {"Ctrl+PgDn", scan::kCtrlPgDn},
-    {"Ctrl+Home", scan::kCtrlHome}, {"Ctrl+PgUp", scan::kCtrlPgUp},
+    {"Home", scan::kHome},
+    {"Up", scan::kUp},
+    {"PgUp", scan::kPgUp},
+    {"Left", scan::kLeft},
+    {"Right", scan::kRight},
+    {"End", scan::kEnd},
+    {"Down", scan::kDown},
+    {"PgDn", scan::kPgDn},
+    {"Ins", scan::kIns},
+    {"Del", scan::kDel},
+    {"Ctrl+PrtSc", scan::kCtrlPrtSc},
+    {"Ctrl+Left", scan::kCtrlLeft},
+    {"Ctrl+Right", scan::kCtrlRight},
+    {"Ctrl+End", scan::kCtrlEnd},
+    {"Ctrl+PgDn", scan::kCtrlPgDn},
+    {"Ctrl+Home", scan::kCtrlHome},
+    {"Ctrl+PgUp", scan::kCtrlPgUp},
     {"Shift+Tab", scan::kShiftTab},
 };
 
@@ -115,7 +125,8 @@ bool ScriptedConsole::WaitForKey(int timeoutMs) {
   if (timeoutMs == kWaitForever) throw ScriptExhausted("the program waits for a key; the script has none left");
   Advance(timeoutMs);
   emptyWaitMs_ += timeoutMs > 0 ? timeoutMs : 1;
-  if (emptyWaitMs_ > kMaxEmptyWaitMilliseconds) throw ScriptExhausted("the program waits for a key; the script has none left");
+  if (emptyWaitMs_ > kMaxEmptyWaitMilliseconds)
+    throw ScriptExhausted("the program waits for a key; the script has none left");
   return false;
 }
 

@@ -60,8 +60,7 @@ class ScriptedConsole : public Console {
   void Tone(int hertz, int milliseconds) override;
   void Suspend() override {}
   void Resume() override {}
-  [[noreturn]] void EndProgram(int exitCode, std::string_view stdoutText,
-                               std::string_view stderrText) override;
+  [[noreturn]] void EndProgram(int exitCode, std::string_view stdoutText, std::string_view stderrText) override;
 
  private:
   struct Event {

@@ -28,7 +28,8 @@ namespace {
 // from Enter and Tab).
 // The SGR reset comes last because terminals that do not know CSI > 4;2 m
 // may take it for underline.
-constexpr std::string_view kEnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[>1u\x1b[>4;2m\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kEnterSequence =
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[>1u\x1b[>4;2m\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kLeaveSequence = "\x1b[<u\x1b[>4m\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
@@ -46,7 +47,7 @@ struct TerminalState {
   bool active = false;
   struct sigaction oldFatal[std::size(kFatalSignals)]{};
   struct sigaction oldOther[std::size(kOtherSignals)]{};
-  struct sigaction oldFileSize{};
+  struct sigaction oldFileSize {};
   std::terminate_handler oldTerminate = nullptr;
 };
 TerminalState g;
@@ -72,7 +73,7 @@ void Wake() {
 }
 
 void InstallHandler(int sig, void (*handler)(int), struct sigaction* old) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   for (const int s : kFatalSignals) sigaddset(&sa.sa_mask, s);
@@ -103,8 +104,8 @@ void OnFatalSignal(int sig) {
 void OnStop(int) {
   const int savedErrno = errno;
   LeaveRaw();
-  struct sigaction mine{};
-  struct sigaction dfl{};
+  struct sigaction mine {};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   ::sigaction(SIGTSTP, &dfl, &mine);
   Unblock(SIGTSTP);

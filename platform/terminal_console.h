@@ -47,10 +47,10 @@ class TerminalConsole : public Console {
   std::string pending_;  // bytes received, not yet a whole key
   KeyStream stream_;
   Clock::time_point lastInput_{};
-  Clock::time_point toneEnds_{};  // when the last tone has sounded its length
-  TerminalFrame frame_;          // what the program presented last
-  TerminalFrame shown_;          // what the terminal shows
-  bool shownKnown_ = false;      // false: redraw everything next time
+  Clock::time_point toneEnds_{};                 // when the last tone has sounded its length
+  TerminalFrame frame_;                          // what the program presented last
+  TerminalFrame shown_;                          // what the terminal shows
+  bool shownKnown_ = false;                      // false: redraw everything next time
   Scrolling scrolling_ = Scrolling::kCellsOnly;  // how rows that moved are sent
   bool tooSmall_ = false;
   bool suspended_ = false;

@@ -188,7 +188,7 @@ std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next
 bool HasScrollRegions(std::string_view term) {
   // The VT100's descendants; a dumb or unknown terminal gets cell updates.
   for (const std::string_view family : {"xterm", "screen", "tmux", "linux", "vt1", "vt2", "vt3", "vt4", "vt5", "rxvt",
-                                         "konsole", "gnome", "alacritty", "kitty", "foot", "st-", "putty", "ansi"})
+                                        "konsole", "gnome", "alacritty", "kitty", "foot", "st-", "putty", "ansi"})
     if (term.starts_with(family)) return true;
   return false;
 }

@@ -10,10 +10,10 @@ namespace tellario {
 namespace {
 
 // Windows-1252 0x80-0x9F (0 where the code page leaves the byte undefined).
-constexpr char32_t kWindows1252High[32] = {
-    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x0000, 0x017D, 0x0000, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178};
+constexpr char32_t kWindows1252High[32] = {0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x017D, 0x0000,
+                                           0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178};
 
 char32_t Windows1252ToUnicode(unsigned char b) {
   if (b >= 0x80 && b < 0xA0) return kWindows1252High[b - 0x80] ? kWindows1252High[b - 0x80] : U'?';
@@ -23,7 +23,6 @@ char32_t Windows1252ToUnicode(unsigned char b) {
 // ä ö ü Ä Ö Ü ß in each of the two 8-bit code pages.
 constexpr std::string_view kCp437German = "\x84\x94\x81\x8E\x99\x9A\xE1";
 constexpr std::string_view kLatin1German = "\xE4\xF6\xFC\xC4\xD6\xDC\xDF";
-
 
 // The length of a broken UTF-8 sequence at bytes[pos] (pos advanced past
 // it), 0 for a whole one (pos advanced past it, cp its code point).
@@ -78,16 +77,16 @@ std::string_view CloseSpelling(char32_t cp) {
     std::string_view to;
   };
   static constexpr Close kClose[] = {
-      {0x00C0, "A"},  {0x00C1, "A"},  {0x00C2, "A"},  {0x00C3, "A"},  {0x00C8, "E"},  {0x00CA, "E"},
-      {0x00CB, "E"},  {0x00CC, "I"},  {0x00CD, "I"},  {0x00CE, "I"},  {0x00CF, "I"},  {0x00D2, "O"},
-      {0x00D3, "O"},  {0x00D4, "O"},  {0x00D5, "O"},  {0x00D8, "O"},  {0x00D9, "U"},  {0x00DA, "U"},
-      {0x00DB, "U"},  {0x00DD, "Y"},  {0x00E3, "a"},  {0x00F5, "o"},  {0x00F8, "o"},  {0x00FD, "y"},
-      {0x0152, "OE"}, {0x0153, "oe"}, {0x0160, "S"},  {0x0161, "s"},  {0x0178, "Y"},  {0x017D, "Z"},
-      {0x017E, "z"},  {0x00A9, "(c)"}, {0x00AE, "(R)"}, {0x00B4, "'"},  {0x00B8, ","},  {0x00D7, "x"},
-      {0x00BE, "3/4"}, {0x00B3, "3"}, {0x00B9, "1"},  {0x2013, "-"},  {0x2014, "-"},  {0x2018, "'"},
-      {0x2019, "'"},  {0x201A, "'"},  {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x2026, "..."},
-      {0x20AC, "EUR"}, {0x2122, "TM"}, {0x2039, "<"},  {0x203A, ">"},  {0x2022, "\xF9"}, {0x2153, "1/3"},
-      {0x2154, "2/3"}, {0x215B, "1/8"}, {0x2009, " "},  {0x202F, " "},  {0x2212, "-"},  {0x2044, "/"},
+      {0x00C0, "A"},   {0x00C1, "A"},   {0x00C2, "A"},   {0x00C3, "A"},  {0x00C8, "E"},    {0x00CA, "E"},
+      {0x00CB, "E"},   {0x00CC, "I"},   {0x00CD, "I"},   {0x00CE, "I"},  {0x00CF, "I"},    {0x00D2, "O"},
+      {0x00D3, "O"},   {0x00D4, "O"},   {0x00D5, "O"},   {0x00D8, "O"},  {0x00D9, "U"},    {0x00DA, "U"},
+      {0x00DB, "U"},   {0x00DD, "Y"},   {0x00E3, "a"},   {0x00F5, "o"},  {0x00F8, "o"},    {0x00FD, "y"},
+      {0x0152, "OE"},  {0x0153, "oe"},  {0x0160, "S"},   {0x0161, "s"},  {0x0178, "Y"},    {0x017D, "Z"},
+      {0x017E, "z"},   {0x00A9, "(c)"}, {0x00AE, "(R)"}, {0x00B4, "'"},  {0x00B8, ","},    {0x00D7, "x"},
+      {0x00BE, "3/4"}, {0x00B3, "3"},   {0x00B9, "1"},   {0x2013, "-"},  {0x2014, "-"},    {0x2018, "'"},
+      {0x2019, "'"},   {0x201A, "'"},   {0x201C, "\""},  {0x201D, "\""}, {0x201E, "\""},   {0x2026, "..."},
+      {0x20AC, "EUR"}, {0x2122, "TM"},  {0x2039, "<"},   {0x203A, ">"},  {0x2022, "\xF9"}, {0x2153, "1/3"},
+      {0x2154, "2/3"}, {0x215B, "1/8"}, {0x2009, " "},   {0x202F, " "},  {0x2212, "-"},    {0x2044, "/"},
   };
   for (const Close& c : kClose)
     if (c.from == cp) return c.to;
@@ -168,9 +167,7 @@ std::size_t PieceCut(std::string_view bytes) {
 void OutsideTextDecoder::Decode(std::string_view bytes, std::string& out) {
   out.reserve(out.size() + bytes.size());
   switch (encoding_) {
-    case TextEncoding::Cp437:
-      out += bytes;
-      break;
+    case TextEncoding::Cp437: out += bytes; break;
     case TextEncoding::Utf8: {
       std::size_t pos = first_ && bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
       char32_t cp = 0;

@@ -12,8 +12,8 @@ enum class TextEncoding { Cp437, Utf8, Latin1 };  // Latin1 also stands for Wind
 struct DecodedText {
   std::string Text;                             // code page 437
   TextEncoding Encoding = TextEncoding::Cp437;  // what the bytes were
-  long Unmapped = 0;  // characters code page 437 lacks, written as a close letter or "?"
-  long Invalid = 0;   // bytes of broken UTF-8 sequences in UTF-8 text, each sequence written as "?"
+  long Unmapped = 0;                            // characters code page 437 lacks, written as a close letter or "?"
+  long Invalid = 0;  // bytes of broken UTF-8 sequences in UTF-8 text, each sequence written as "?"
 };
 
 // Which encoding the bytes are in: UTF-8 when they hold more whole UTF-8

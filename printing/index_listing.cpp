@@ -147,7 +147,8 @@ InputForm IndexForm(IndexKind kind) {
     SetHotkey(1, key::kEsc, "ESC", "Abbruch");
     SetHotkey(2, 0, "", "Bitte Index-Dateiname wählen..."_cp);
     DrawHotkeyBar();
-    std::string chosen = ChooseFile(Paths().ProgramDir + "/" + Paths().OutputDir, std::string("INDEX") + KindSuffix(kind));
+    std::string chosen =
+        ChooseFile(Paths().ProgramDir + "/" + Paths().OutputDir, std::string("INDEX") + KindSuffix(kind));
     if (chosen.ends_with('.')) chosen.pop_back();
     fields[2].Value = TargetField(chosen);
     DrawFormHotkeys();
@@ -212,7 +213,10 @@ std::string IndexListingText(const std::vector<std::string_view>& records, Index
 
 void BuildIndexListing(std::string_view listingFile, IndexKind kind, std::string_view onlyMarked) {
   const std::string working = "Erstelle und sortiere Index. Bitte warten...";
-  ShowMessage({.Column = 37 - static_cast<int>(working.size()) / 2, .Row = 5, .Title = "Hinweis", .Text = working,
+  ShowMessage({.Column = 37 - static_cast<int>(working.size()) / 2,
+               .Row = 5,
+               .Title = "Hinweis",
+               .Text = working,
                .Wait = NoticeWait::kNone});
   PresentScreen();
   std::string index;
@@ -220,7 +224,10 @@ void BuildIndexListing(std::string_view listingFile, IndexKind kind, std::string
   const bool marked = onlyMarked == "X";
   const std::vector<std::string_view> records = SortedIndexRecords(index, kind, marked);
   if (marked && records.empty()) {
-    ShowMessage({.Column = 15, .Row = 20, .Title = "Hinweis", .Text = "Keine markierten Rezepte gefunden !  <TASTE>",
+    ShowMessage({.Column = 15,
+                 .Row = 20,
+                 .Title = "Hinweis",
+                 .Text = "Keine markierten Rezepte gefunden !  <TASTE>",
                  .Wait = NoticeWait::kAnyKey});
     return;
   }

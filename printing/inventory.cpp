@@ -64,7 +64,10 @@ InventoryFigures CountInventory(const RecipeFiles& files, std::string_view categ
 void ShowInventory() {
   if (!FileExists(Paths().IndexFile)) return ShowNoRecipeBase();
   ScreenGuard notice({.FullScreenArea = true});
-  ShowMessage({.Column = 20, .Row = 19, .Title = "Bestands-Information", .Text = "Ermittle Bestand. Bitte warten...",
+  ShowMessage({.Column = 20,
+               .Row = 19,
+               .Title = "Bestands-Information",
+               .Text = "Ermittle Bestand. Bitte warten...",
                .Wait = NoticeWait::kNone});
   PresentScreen();
   const InventoryFigures f = CountInventory(CurrentRecipeFiles(), Paths().CategoryFile, Paths().ActiveUnitTable);
@@ -74,12 +77,10 @@ void ShowInventory() {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   DrawHotkeyBar();
   OpenWindow({.Left = 22, .Top = 5, .Right = 58, .Bottom = 20, .TopTitle = "Bestands-Information"});
-  const std::string items[] = {" Aktuelle Datenbank: " + Paths().CurrentDatabase,
-                               "      Rezept-Anzahl: " + Figure(f.Recipes),
-                               "       Rezept-Bytes: " + Figure(f.Bytes),
-                               "  Markierte Rezepte: " + Figure(f.Marked),
-                               "         Kategorien: " + Figure(f.Categories),
-                               "      Maß-Einheiten: "_cp + Figure(f.Units)};
+  const std::string items[] = {
+      " Aktuelle Datenbank: " + Paths().CurrentDatabase, "      Rezept-Anzahl: " + Figure(f.Recipes),
+      "       Rezept-Bytes: " + Figure(f.Bytes),         "  Markierte Rezepte: " + Figure(f.Marked),
+      "         Kategorien: " + Figure(f.Categories),    "      Maß-Einheiten: "_cp + Figure(f.Units)};
   // An empty line stands before each item.
   int row = 7;
   for (const std::string& item : items) {

@@ -215,7 +215,11 @@ std::string PositionText(const PreparationText& t) {
 }
 
 bool LooksLikeProgram(std::string_view bytes) {
-  return bytes.starts_with("MZ") || bytes.starts_with("\x7f" "ELF") || bytes.find('\0') != std::string_view::npos;
+  return bytes.starts_with("MZ") ||
+         bytes.starts_with(
+             "\x7f"
+             "ELF") ||
+         bytes.find('\0') != std::string_view::npos;
 }
 
 bool IsStructureByte(char c) {

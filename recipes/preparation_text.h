@@ -8,7 +8,7 @@
 
 namespace tellario {
 
-inline constexpr int kTextRows = 10;             // lines visible in the window
+inline constexpr int kTextRows = 10;              // lines visible in the window
 inline constexpr std::size_t kTypedLineMax = 78;  // typing, Tab and Ins keep lines within this
 inline constexpr std::size_t kImportLineMax = 77;
 inline constexpr int kTypedLinesMax = 149;  // typing and Enter add lines only below this count
@@ -16,9 +16,9 @@ inline constexpr int kImportLinesMax = 150;
 
 struct PreparationText {
   std::vector<std::string> Lines = {""};  // never empty
-  int Line = 1;    // the cursor line, from 1
-  int Column = 1;  // from 1, at most the line's length + 1
-  int Row = 1;     // window row (1-10) of the cursor line
+  int Line = 1;                           // the cursor line, from 1
+  int Column = 1;                         // from 1, at most the line's length + 1
+  int Row = 1;                            // window row (1-10) of the cursor line
 
   int Count() const { return static_cast<int>(Lines.size()); }
   std::string& Current() { return Lines[static_cast<std::size_t>(Line - 1)]; }

@@ -43,8 +43,8 @@ struct FieldPlace {
   int column, row, width;
 };
 // Fields 1-14: where the text stands and how wide the field is.
-constexpr FieldPlace kFields[14] = {{16, 3, 59}, {16, 5, 11}, {28, 5, 11}, {40, 5, 11}, {52, 5, 11},
-                                    {64, 5, 11}, {16, 7, 4},  {37, 7, 11}, {2, 10, 7},  {10, 10, 2},
+constexpr FieldPlace kFields[14] = {{16, 3, 59},  {16, 5, 11}, {28, 5, 11}, {40, 5, 11}, {52, 5, 11},
+                                    {64, 5, 11},  {16, 7, 4},  {37, 7, 11}, {2, 10, 7},  {10, 10, 2},
                                     {13, 10, 27}, {42, 10, 7}, {50, 10, 2}, {53, 10, 27}};
 const FieldPlace& Place(int field) { return kFields[field - 1]; }
 
@@ -142,12 +142,30 @@ void RecipeEditor::ShowKeyLine(std::initializer_list<KeyEntry> areaKeys) {
 
 void RecipeEditor::DrawForm() {
   ShowKeyLine({{key::kF5, "F5", "Zoom"}});
-  OpenWindow({.Number = 2, .Left = 1, .Top = 2, .Right = 80, .Bottom = 8, .TextColour = kFrameText,
-              .Background = kFrameBackground, .TopTitle = "Rezept-Eingabe"});
-  OpenWindow({.Number = 2, .Left = 1, .Top = 8, .Right = 80, .Bottom = 12, .TextColour = kFrameText,
-              .Background = kFrameBackground, .TopTitle = "Zutaten 001"});
-  OpenWindow({.Number = 2, .Left = 1, .Top = 12, .Right = 80, .Bottom = 24, .TextColour = kFrameText,
-              .Background = kFrameBackground, .TopTitle = "Zubereitung"});
+  OpenWindow({.Number = 2,
+              .Left = 1,
+              .Top = 2,
+              .Right = 80,
+              .Bottom = 8,
+              .TextColour = kFrameText,
+              .Background = kFrameBackground,
+              .TopTitle = "Rezept-Eingabe"});
+  OpenWindow({.Number = 2,
+              .Left = 1,
+              .Top = 8,
+              .Right = 80,
+              .Bottom = 12,
+              .TextColour = kFrameText,
+              .Background = kFrameBackground,
+              .TopTitle = "Zutaten 001"});
+  OpenWindow({.Number = 2,
+              .Left = 1,
+              .Top = 12,
+              .Right = 80,
+              .Bottom = 24,
+              .TextColour = kFrameText,
+              .Background = kFrameBackground,
+              .TopTitle = "Zubereitung"});
   SetDrawColours(kFrameText, kFrameBackground);
   WriteAt(2, 9, "┌Anzahl"_cp);
   WriteAt(42, 9, "┌Anzahl"_cp);
@@ -183,8 +201,11 @@ void RecipeEditor::PickInto(int field, std::string& text) {
   }
   if (!IsUnitField(field)) return;
   if (!FileExists(Paths().ActiveUnitTable)) {
-    ShowMessage({.Column = 10, .Row = 19, .Title = "Hinweis",
-                 .Text = "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp, .Wait = NoticeWait::kEsc});
+    ShowMessage({.Column = 10,
+                 .Row = 19,
+                 .Title = "Hinweis",
+                 .Text = "Keine Maß-Einheiten-Datenbank gefunden !  Drück <ESC>"_cp,
+                 .Wait = NoticeWait::kEsc});
     return;
   }
   const std::string choice = ShowPickList("NNNNNN", "Maß"_cp, Paths().ActiveUnitTable);
@@ -293,9 +314,7 @@ RecipeEditor::Step RecipeEditor::TextKey(KeyCode k) {
     case key::kPgDn: MovePageDown(t); break;
     case key::kCtrlHome: MoveTextStart(t); break;
     case key::kCtrlEnd: MoveTextEnd(t); break;
-    case key::kCtrlEnter:
-      RunProgram("", true, true, true);
-      break;
+    case key::kCtrlEnter: RunProgram("", true, true, true); break;
     case key::kF3: Import(); break;
     case key::kF5:
     case key::kF1:
@@ -336,8 +355,11 @@ void RecipeEditor::Import() {
 }
 
 void RecipeEditor::ShowLinesFull() {
-  ShowMessage({.Column = 13, .Row = 20, .Title = "Hinweis",
-               .Text = "Maximale Anzahl Zeilen erreicht !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
+  ShowMessage({.Column = 13,
+               .Row = 20,
+               .Title = "Hinweis",
+               .Text = "Maximale Anzahl Zeilen erreicht !  Drücke <ESC>"_cp,
+               .Wait = NoticeWait::kEsc});
   FlushKeyboard();
 }
 
@@ -348,8 +370,7 @@ bool RecipeEditor::ConfirmLeave() {
 void RecipeEditor::Zoom() {
   {
     const ScreenGuard guard({.Cursor = true});
-    if (ReplaceFile(kZoomFile, ZoomText(form_)))
-      ShowTextFile(kZoomFile, "Rezept Seitenansicht /// Zoom", "REZEPTZOOM");
+    if (ReplaceFile(kZoomFile, ZoomText(form_))) ShowTextFile(kZoomFile, "Rezept Seitenansicht /// Zoom", "REZEPTZOOM");
   }
   FlushKeyboard();
   DeleteFile(kZoomFile);

@@ -193,7 +193,8 @@ void RecipeList::Jump(KeyCode k) {
     for (std::size_t i = 0; i < initials_.size() && i * kRecordSize < bytes.size(); ++i)
       initials_[i] = bytes[i * kRecordSize];
   }
-  const long long found = FindInitial(pos_, letter, [this](long long n) { return initials_[static_cast<std::size_t>(n - 1)]; });
+  const long long found =
+      FindInitial(pos_, letter, [this](long long n) { return initials_[static_cast<std::size_t>(n - 1)]; });
   if (found == 0) return;
   MoveToFound(pos_, found);
   DrawPage();
@@ -224,7 +225,12 @@ void RecipeList::Run() {
   SetHotkey(2, key::kEsc, "ESC", "Abbruch");
   SetHotkey(3, 'M', "M", "\barkieren");
   DrawHotkeyBar();
-  OpenWindow({.Left = 1, .Top = 2, .Right = 80, .Bottom = 24, .TextColour = kListText, .Background = kListBackground,
+  OpenWindow({.Left = 1,
+              .Top = 2,
+              .Right = 80,
+              .Bottom = 24,
+              .TextColour = kListText,
+              .Background = kListBackground,
               .TopTitle = "Rezepte"});
   DrawPage();
   for (;;) {
@@ -337,7 +343,10 @@ void ShowMarkedRecipes() {
   if (!RecipeFilesExist(files)) return;
   const RecordCopies marked = CopyMarkedRecords(files.IndexFile);
   if (marked.Numbers.empty())
-    ShowMessage({.Column = 16, .Row = 20, .Title = "Hinweis", .Text = "Keine markierten Rezepte gefunden ! <TASTE>",
+    ShowMessage({.Column = 16,
+                 .Row = 20,
+                 .Title = "Hinweis",
+                 .Text = "Keine markierten Rezepte gefunden ! <TASTE>",
                  .Wait = NoticeWait::kAnyKey});
   else
     ShowRecordCopies(marked);

@@ -75,7 +75,8 @@ PageLines BuildPageLines(const std::vector<std::string>& ingredientLines,
 PageScaling ScalingToPortions(std::string_view wanted, std::string_view stored) {
   const double factor = PortionFactor(wanted, stored);
   if (factor == 1) return {};
-  return {factor, "umgerechnet auf " + FormatAmount(*ParseAmount(wanted)) + " Portionen (Rezept: " + Trim(stored) + ")"};
+  return {factor,
+          "umgerechnet auf " + FormatAmount(*ParseAmount(wanted)) + " Portionen (Rezept: " + Trim(stored) + ")"};
 }
 
 PageScaling ScalingByFactor(std::string_view factor) {
@@ -115,7 +116,6 @@ std::string RecipePrintout(std::string_view title, std::string_view categories, 
   for (const auto& line : page.Lines) text += FormatPageLine(line, kPrintRightHalf, scaling.Factor) + crlf;
   return text;
 }
-
 
 // ---- dialog ----
 
@@ -185,8 +185,14 @@ void RecipePage::DrawFrame() {
   SetHotkey(5, 'E', "E", "\bditieren");
   DrawHotkeyBar();
   DrawRecordCounter(input_.RecordNumber, input_.RecordCount);
-  OpenWindow({.Number = 2, .Left = 1, .Top = 2, .Right = 80, .Bottom = 24, .TextColour = kPageText,
-              .Background = kPageBackground, .TopTitle = "Titel: " + Title()});
+  OpenWindow({.Number = 2,
+              .Left = 1,
+              .Top = 2,
+              .Right = 80,
+              .Bottom = 24,
+              .TextColour = kPageText,
+              .Background = kPageBackground,
+              .TopTitle = "Titel: " + Title()});
   DrawCategories();
   PaintStored(3, 24, "Portion: " + Trim(record_.Portions()) + " " + Trim(record_.PortionKind()));
   WriteAt(65, 24, std::string("Markiert: ") + (marked_ ? "Ja" : "Nein"));
@@ -198,7 +204,8 @@ void UsePageColours() { SetDrawColours(kPageText, kPageBackground); }
 void RecipePage::DrawLines() {
   for (int r = 0; r < kPageRows; ++r) {
     const std::size_t i = static_cast<std::size_t>(top_ + r);
-    const std::string line = i < page_.Lines.size() ? FormatPageLine(page_.Lines[i], kScreenRightHalf, scaling_.Factor) : "";
+    const std::string line =
+        i < page_.Lines.size() ? FormatPageLine(page_.Lines[i], kScreenRightHalf, scaling_.Factor) : "";
     // Lines stand from column 3; one of 78 characters (the editor's longest) begins in the margin at column 2.
     PaintField(2, kFirstRow + r, 78, line.size() > 77 ? line : " " + line, kPageBackground, kPageText);
   }
@@ -271,8 +278,11 @@ void RecipePage::AskScaling() {
     form.Labels = FormLabels::kWindow;
     form.Check = [](const std::vector<FormField>& fields) {
       if (PositiveNumber(fields[0].Value)) return true;
-      ShowMessage({.Column = 22, .Row = 19, .Title = "Hinweis",
-                   .Text = "Bitte eine Zahl über 0 eingeben (z.B. 6 oder 1,5)."_cp, .Wait = NoticeWait::kAnyKey});
+      ShowMessage({.Column = 22,
+                   .Row = 19,
+                   .Title = "Hinweis",
+                   .Text = "Bitte eine Zahl über 0 eingeben (z.B. 6 oder 1,5)."_cp,
+                   .Wait = NoticeWait::kAnyKey});
       return false;
     };
     if (RunInputForm(form)) answer = form.Fields[0].Value;
@@ -294,8 +304,11 @@ bool RecipePage::HandToEditor() {
   };
   if (!ReadRecord(files.IndexFile, own, stored) || !same(stored.TextBlock(), record_.TextBlock()) ||
       !same(stored.IngredientBlock(), record_.IngredientBlock())) {
-    ShowMessage({.Column = 13, .Row = 20, .Title = "Fehler",
-                 .Text = "Rezept nicht in der Datenbank gefunden !  Drücke <ESC>"_cp, .Wait = NoticeWait::kEsc});
+    ShowMessage({.Column = 13,
+                 .Row = 20,
+                 .Title = "Fehler",
+                 .Text = "Rezept nicht in der Datenbank gefunden !  Drücke <ESC>"_cp,
+                 .Wait = NoticeWait::kEsc});
     return false;
   }
   if (!scaling_.Note.empty())

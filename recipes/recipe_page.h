@@ -68,7 +68,6 @@ inline bool MarkState(const RecipeIndexRecord& record) { return record.MarkFlag(
 // Writes record number and count at column 67 of the bottom line: 000012/000340.
 void DrawRecordCounter(long long n, long long count);
 
-
 // Shows the recipe page; returns the mark state the user left (it starts
 // marked unless MarkFlag is "#"). Sets the list's signals as it closes:
 // after the editor saved the recipe, the page closes with "###NEUREZEPT###".

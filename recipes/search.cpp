@@ -48,7 +48,11 @@ bool AskSearchText(SearchField field, std::string& text) {
   SetHotkey(3, key::kEnter, "CR", "Suche starten");
   if (field == SearchField::kCategories) SetHotkey(4, key::kF5, "F5", "Kategorie wählen"_cp);
   DrawHotkeyBar();
-  OpenWindow({.Number = 2, .Left = 5, .Top = 18, .Right = 76, .Bottom = 22,
+  OpenWindow({.Number = 2,
+              .Left = 5,
+              .Top = 18,
+              .Right = 76,
+              .Bottom = 22,
               .TopTitle = " " + std::string(FieldName(field)) + " durchsuchen "});
   KeyCode exitKey = 0;
   do {
@@ -76,13 +80,19 @@ void SearchRecipes() {
   ScreenGuard screen;
   SetHotkey(1, key::kEsc, "ESC", "Abbruch");
   DrawHotkeyBar();
-  ShowMessage({.Column = 15, .Row = 4, .Title = "Suchen", .Text = " Bitte warten. Datenbank wird durchsucht...",
+  ShowMessage({.Column = 15,
+               .Row = 4,
+               .Title = "Suchen",
+               .Text = " Bitte warten. Datenbank wird durchsucht...",
                .Wait = NoticeWait::kNone});
   const RecordCopies found = ScanRecipes(files, field, terms, EscTyped);
   screen.Restore();
   if (found.Numbers.empty())
-    ShowMessage({.Column = 15, .Row = 20, .Title = "Suchergebnis",
-                 .Text = "Keine Übereinstimmungen gefunden !   <TASTE>"_cp, .Wait = NoticeWait::kAnyKey});
+    ShowMessage({.Column = 15,
+                 .Row = 20,
+                 .Title = "Suchergebnis",
+                 .Text = "Keine Übereinstimmungen gefunden !   <TASTE>"_cp,
+                 .Wait = NoticeWait::kAnyKey});
   else
     ShowRecordCopies(found);
 }

@@ -1,6 +1,5 @@
-#include "recipes/title_category.h"
-
 #include "base/textutil.h"
+#include "recipes/title_category.h"
 #include "store/recipe_base.h"
 
 namespace tellario {

@@ -176,8 +176,8 @@ struct OptionSpec {
   std::string_view Name;
   bool TakesValue;
 };
-constexpr OptionSpec kOptions[] = {{"--dir", true},    {"--database", true}, {"--format", true}, {"--duplicates", true},
-                                   {"--in", true},     {"--output", true},   {"--marked", false}};
+constexpr OptionSpec kOptions[] = {{"--dir", true}, {"--database", true}, {"--format", true}, {"--duplicates", true},
+                                   {"--in", true},  {"--output", true},   {"--marked", false}};
 
 // The options wherever they stand; the first operand is the command.
 Arguments Parse(const std::vector<std::string>& args) {
@@ -195,8 +195,8 @@ Arguments Parse(const std::vector<std::string>& args) {
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                   [&](const OptionSpec& o) { return o.Name == name; });
+    const auto spec =
+        std::find_if(std::begin(kOptions), std::end(kOptions), [&](const OptionSpec& o) { return o.Name == name; });
     if (spec == std::end(kOptions)) Misused("unbekannte Option " + arg);
     if (a.Has(name)) Misused("Option " + name + " doppelt angegeben");
     if (!spec->TakesValue) {
@@ -253,7 +253,8 @@ RecipeFiles OpenDatabase(const Arguments& a, const std::string& executableDir) {
 
 // The operands must be exactly count (a command with a fixed number of them).
 void ExpectOperands(const Arguments& a, std::size_t count, std::string_view what) {
-  if (a.Operands.size() != count) Misused(count == 0 ? "überzählige Angabe " + a.Operands.front() : std::string(what) + " fehlt");
+  if (a.Operands.size() != count)
+    Misused(count == 0 ? "überzählige Angabe " + a.Operands.front() : std::string(what) + " fehlt");
 }
 
 // "  12  Titel" lines for the records (number and title), appended to out.
@@ -302,8 +303,8 @@ int SearchCommand(const Arguments& a, const std::string& executableDir) {
   if (std::any_of(terms.begin(), terms.end(), [](const std::string& t) { return t.empty(); }))
     Misused("leerer Suchbegriff");
   const RecipeFiles files = OpenDatabase(a, executableDir);
-  const SearchField field = in == "title"        ? SearchField::kTitle
-                            : in == "categories" ? SearchField::kCategories
+  const SearchField field = in == "title"         ? SearchField::kTitle
+                            : in == "categories"  ? SearchField::kCategories
                             : in == "ingredients" ? SearchField::kIngredients
                                                   : SearchField::kPreparation;
   const RecordCopies hits = ScanRecipes(files, field, terms, [] { return false; });
@@ -323,7 +324,8 @@ long RecordNumber(const std::string& text, long count) {
   char* end = nullptr;
   const long n = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || n < 1) Misused("keine Rezeptnummer: " + text);
-  if (n > count) Fail("Rezept " + text + " gibt es nicht (die Datenbank hat " + Counted(count, "Rezept", "Rezepte") + ")");
+  if (n > count)
+    Fail("Rezept " + text + " gibt es nicht (die Datenbank hat " + Counted(count, "Rezept", "Rezepte") + ")");
   return n;
 }
 
@@ -368,7 +370,9 @@ int CheckCommand(const Arguments& a, const std::string& executableDir) {
     if (!damage.Ingredients && !damage.Text) continue;
     ++damaged;
     out += "Rezept " + std::to_string(n) + " \"" + Shown(Trim(record.Title())) + "\": ";
-    out += damage.Ingredients && damage.Text ? "Zutaten und Zubereitung" : damage.Ingredients ? "Zutaten" : "Zubereitung";
+    out += damage.Ingredients && damage.Text ? "Zutaten und Zubereitung"
+           : damage.Ingredients              ? "Zutaten"
+                                             : "Zubereitung";
     out += " beschädigt\n";
     FlushWhenLarge(out);
   }
@@ -396,8 +400,8 @@ constexpr ExportChoice kExportFormats[] = {{"tl", ExportFormat::kExchange},
 int ExportCommand(const Arguments& a, const std::string& executableDir) {
   ExpectOperands(a, 0, "");
   const std::string_view name = Choice(a, "--format", {"tl", "ascii", "mm", "web"});
-  const ExportChoice& choice =
-      *std::find_if(std::begin(kExportFormats), std::end(kExportFormats), [&](const ExportChoice& c) { return c.Name == name; });
+  const ExportChoice& choice = *std::find_if(std::begin(kExportFormats), std::end(kExportFormats),
+                                             [&](const ExportChoice& c) { return c.Name == name; });
   if (a.Value("--output").empty()) Misused("--output DATEI fehlt");
   const std::string output = Absolute(a.Value("--output"));
   const RecipeFiles files = OpenDatabase(a, executableDir);
@@ -405,8 +409,9 @@ int ExportCommand(const Arguments& a, const std::string& executableDir) {
   const bool marked = a.Has("--marked");
   Progress progress("Export", marked ? 0 : RecipeCount(files.IndexFile));  // how many are marked is not known
   long uncoded = 0;
-  const long written = WriteExportFile(files, marked, choice.Format, ExportOptionsOf(Config().ExportOptions), output,
-                                       &uncoded, [&progress](long done, std::size_t, std::size_t) { progress.Update(done); });
+  const long written =
+      WriteExportFile(files, marked, choice.Format, ExportOptionsOf(Config().ExportOptions), output, &uncoded,
+                      [&progress](long done, std::size_t, std::size_t) { progress.Update(done); });
   if (written < 0) Fail("Datei kann nicht geschrieben werden: " + output);
   Say(Counted(written, "Rezept", "Rezepte") + " exportiert nach " + output +
       (uncoded > 0 ? ", " + Counted(uncoded, "Maß", "Maße") + " ohne Meal-Master-Kürzel" : ""));
@@ -481,7 +486,8 @@ std::vector<InputFile> InputFiles(const Arguments& a) {
 // The run's screen: answers the duplicate question once for all, shows progress.
 class CommandImportScreen : public ImportScreen {
  public:
-  explicit CommandImportScreen(bool addDuplicates) : answer_(addDuplicates ? DuplicateAnswer::kTakeAll : DuplicateAnswer::kDropAll) {}
+  explicit CommandImportScreen(bool addDuplicates)
+      : answer_(addDuplicates ? DuplicateAnswer::kTakeAll : DuplicateAnswer::kDropAll) {}
   void ShowTitle(const std::string&) override {}
   void ShowCounters(const ImportCounters& counters) override {
     progress_.Update(done_ + counters.Imported + counters.Duplicates);
@@ -512,8 +518,10 @@ int ImportCommand(const Arguments& a, const std::string& executableDir) {
     ImportFile input;
     input.Path = file.Path;
     input.Parser = ParserOfFile(a, file);
-    if (input.Parser == nullptr) status = kCommandFindings;
-    else inputs.push_back(std::move(input));
+    if (input.Parser == nullptr)
+      status = kCommandFindings;
+    else
+      inputs.push_back(std::move(input));
   }
   const RecipeFiles files = OpenDatabase(a, executableDir);
   // A reader that goes away (tellario import ... | head -1) must not end the run halfway.

@@ -32,7 +32,7 @@ namespace {
 struct Shortcut {
   std::uint8_t key;  // character, or scan code when extended
   bool extended;
-  bool needsCtrl;    // Ctrl+M only: Enter sends the same character
+  bool needsCtrl;  // Ctrl+M only: Enter sends the same character
   int command;
 };
 

@@ -149,10 +149,12 @@ struct PullDownBox {
 PullDownBox LayoutOf(int menu) {
   PullDownBox box;
   box.x = 2;
-  for (int i = 1; i < menu; ++i) box.x += static_cast<int>(MenuTable()[static_cast<std::size_t>(i - 1)].Title.size()) + 1;
+  for (int i = 1; i < menu; ++i)
+    box.x += static_cast<int>(MenuTable()[static_cast<std::size_t>(i - 1)].Title.size()) + 1;
   const Menu& m = MenuTable()[static_cast<std::size_t>(menu - 1)];
   std::size_t longest = 0;
-  for (int i = 1; i <= ItemCount(m); ++i) longest = std::max(longest, LabelOf(m.Items[static_cast<std::size_t>(i - 1)]).size());
+  for (int i = 1; i <= ItemCount(m); ++i)
+    longest = std::max(longest, LabelOf(m.Items[static_cast<std::size_t>(i - 1)]).size());
   box.w = 2 + static_cast<int>(longest);
   if (box.x + box.w > kMenuRightLimit) box.x = kMenuRightLimit - box.w;
   return box;
@@ -189,7 +191,8 @@ void DrawPullDown(const Menu& m, const PullDownBox& b) {
     DrawItem(m, b, i, false);
   }
   DrawBoxRow(b, 3 + count, "└"_cp, "─"_cp, "┘"_cp);
-  WriteAtColours(b.x + 2, 4 + count, colour::kBlack, colour::kBlack, std::string(static_cast<std::size_t>(b.w + 4), ' '));
+  WriteAtColours(b.x + 2, 4 + count, colour::kBlack, colour::kBlack,
+                 std::string(static_cast<std::size_t>(b.w + 4), ' '));
 }
 
 // The next item from item in direction step (+1 or -1), stepping over a separator, wrapping around.
@@ -410,8 +413,13 @@ void CheckScreenSaver() {
 }
 
 void ShowAbout() {
-  OpenWindow({.Left = 3, .Top = 3, .Right = 78, .Bottom = 23, .TextColour = colour::kLightGrey,
-              .TopTitle = " Über... Tellario "_cp, .BottomTitle = "<TASTE>"});
+  OpenWindow({.Left = 3,
+              .Top = 3,
+              .Right = 78,
+              .Bottom = 23,
+              .TextColour = colour::kLightGrey,
+              .TopTitle = " Über... Tellario "_cp,
+              .BottomTitle = "<TASTE>"});
   WriteCentred(3, 78, 5, std::string("Tellario - Version ") + kVersion, false, false);
   WaitAnyKey();
 }

@@ -22,9 +22,12 @@ namespace {
 
 void CheckProgramDirectory(const std::string& executableDir) {
   if (SameDirectory(executableDir, CurrentDirectory())) return;
-  ShowMessage({.Column = 2, .Row = 20, .Title = "Fehler",
-               .Text = "Starten Sie Tellario aus dem Verzeichnis wo " + HostNameToScreen(ExecutableName()) + " liegt !  <ESC>",
-               .Wait = NoticeWait::kEsc});
+  ShowMessage(
+      {.Column = 2,
+       .Row = 20,
+       .Title = "Fehler",
+       .Text = "Starten Sie Tellario aus dem Verzeichnis wo " + HostNameToScreen(ExecutableName()) + " liegt !  <ESC>",
+       .Wait = NoticeWait::kEsc});
   TheConsole().EndProgram(0, "", "");
 }
 
@@ -39,8 +42,11 @@ void LockProgramDirectory() {
   TheWriterLock().reset();  // a new session in this process takes it anew
   TheWriterLock() = TryLockWriter(Paths().DataDir);
   if (TheWriterLock()) return;
-  ShowMessage({.Column = 2, .Row = 20, .Title = "Fehler",
-               .Text = "Tellario ist in diesem Verzeichnis bereits geöffnet !  <ESC>"_cp, .Wait = NoticeWait::kEsc});
+  ShowMessage({.Column = 2,
+               .Row = 20,
+               .Title = "Fehler",
+               .Text = "Tellario ist in diesem Verzeichnis bereits geöffnet !  <ESC>"_cp,
+               .Wait = NoticeWait::kEsc});
   TheConsole().EndProgram(1, "", "");
 }
 

@@ -42,7 +42,8 @@ bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, cons
   CountFileStep();
   if (!ReplaceFile(work, ListText(lines))) return false;
   FileChange change(dir);
-  for (const auto& [old, renamed] : {std::pair{from.IndexFile, to.IndexFile}, {from.RecipeTextFile, to.RecipeTextFile},
+  for (const auto& [old, renamed] : {std::pair{from.IndexFile, to.IndexFile},
+                                     {from.RecipeTextFile, to.RecipeTextFile},
                                      {from.IngredientFile, to.IngredientFile}})
     if (FileExists(old)) change.Replace(FileNameOf(ResolvePath(old)), FileNameOf(renamed));
   change.Replace(std::string(kListWorkFile), std::string(kListFile));
@@ -90,8 +91,8 @@ bool IsValidDatabaseName(std::string_view name) {
   static const char* const kReserved[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "DB-IDX", "CRC"};
   for (const char* reserved : kReserved)
     if (name == reserved) return false;
-  const bool device = name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' &&
-                      name[3] <= '9';
+  const bool device =
+      name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
   return !device;
 }
 

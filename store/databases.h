@@ -19,7 +19,7 @@ std::vector<std::string> ReadDatabaseList(std::string_view dataDir);
 // lines in one change: a crash leaves old names and old list, or new names
 // and new list. False when that failed (nothing changed).
 [[nodiscard]] bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, const RecipeFiles& to,
-                         const std::vector<std::string>& lines);
+                                       const std::vector<std::string>& lines);
 // A list line's parts: the NAME after the last "~" (trimmed) and the information before it (trimmed).
 std::string DatabaseNameOf(std::string_view line);
 std::string DatabaseInformationOf(std::string_view line);

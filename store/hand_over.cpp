@@ -6,7 +6,7 @@ namespace tellario {
 
 namespace {
 
-constexpr std::size_t kFirstHalf = 38;   // the first entry, padded
+constexpr std::size_t kFirstHalf = 38;    // the first entry, padded
 constexpr std::size_t kSecondStart = 39;  // the second entry from column 40 on
 constexpr std::string_view kIngredientsEnd = "\x01";
 

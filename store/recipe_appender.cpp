@@ -39,9 +39,9 @@ RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
   };
   const BlockPosition text = gather(textPath_, textSize_, textBytes_,
                                     [&recipe](std::string& out) { AppendPreparationBlock(out, recipe.Preparation); });
-  const BlockPosition ingredients = gather(ingredientPath_, ingredientSize_, ingredientBytes_, [&recipe](std::string& out) {
-    AppendIngredientBlock(out, recipe.Ingredients);
-  });
+  const BlockPosition ingredients =
+      gather(ingredientPath_, ingredientSize_, ingredientBytes_,
+             [&recipe](std::string& out) { AppendIngredientBlock(out, recipe.Ingredients); });
   RecipeIndexRecord record = BuildRecord(recipe, text, ingredients);
   indexBytes_ += record.bytes;
   // A failure is kept in failure_, which the caller reads through Failure().
@@ -69,7 +69,7 @@ std::optional<FileFailure> RecipeAppender::TryFlush() {
     pending.clear();
     return true;
   };
-  const std::string* failed = !write(text_, textSize_, textBytes_)                     ? &textPath_
+  const std::string* failed = !write(text_, textSize_, textBytes_)                      ? &textPath_
                               : !write(ingredients_, ingredientSize_, ingredientBytes_) ? &ingredientPath_
                               : !write(index_, indexSize_, indexBytes_)                 ? &indexPath_
                                                                                         : nullptr;

@@ -27,8 +27,8 @@ std::string FileIdentity(const std::string& path) {
   const std::string resolved = ResolvePath(path);
   if (::stat(resolved.c_str(), &st) != 0) return "-";
   const std::string where = resolved.starts_with('/') ? resolved : CurrentDirectory() + "/" + resolved;
-  return where + ":" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  return where + ":" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
+         ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 constexpr std::size_t kHalfWidth = 38;
@@ -37,8 +37,7 @@ constexpr long long kLargestNumber = 999999999;  // nine digits
 // Reads a number field: trimmed decimal digits, 0 or more. False otherwise.
 bool ReadNumber(std::string_view record, RecordField f, long long& value) {
   const std::string text = Trim(record.substr(f.offset, f.width));
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   return ParseInt(text, value) && value >= 0 && value <= kLargestNumber;
 }
 
@@ -256,8 +255,8 @@ std::vector<std::string> SplitBlockLines(std::string_view block) {
 RecipeLines ReadRecipeLines(const RecipeFiles& files, const RecipeIndexRecord& record) {
   RecipeLines result;
   std::string bytes;
-  result.Complete = ReadOwnBlock(files.IndexFile, field::kIngredientOffset, files.IngredientFile,
-                                 record.IngredientBlock(), bytes);
+  result.Complete =
+      ReadOwnBlock(files.IndexFile, field::kIngredientOffset, files.IngredientFile, record.IngredientBlock(), bytes);
   for (const std::string& line : SplitBlockLines(bytes)) result.Ingredients.push_back(JoinPair(line));
   result.Complete =
       ReadOwnBlock(files.IndexFile, field::kTextOffset, files.RecipeTextFile, record.TextBlock(), bytes) &&
@@ -503,8 +502,8 @@ IngredientSlot ParseIngredientEntry(std::string_view entry) { return ParseEntry(
 
 bool ReadRecipe(const RecipeFiles& files, const RecipeIndexRecord& record, Recipe& recipe) {
   std::string ingredients, text;
-  bool complete =
-      ReadOwnBlock(files.IndexFile, field::kIngredientOffset, files.IngredientFile, record.IngredientBlock(), ingredients);
+  bool complete = ReadOwnBlock(files.IndexFile, field::kIngredientOffset, files.IngredientFile,
+                               record.IngredientBlock(), ingredients);
   complete =
       ReadOwnBlock(files.IndexFile, field::kTextOffset, files.RecipeTextFile, record.TextBlock(), text) && complete;
   RecipeFromBlocks(record, ingredients, text, recipe);

@@ -144,7 +144,7 @@ std::vector<std::string> SplitBlockLines(std::string_view block);
 struct RecipeLines {
   std::vector<std::string> Ingredients;  // pairs joined: first half padded to 38, " ", second padded to 38
   std::vector<std::string> Preparation;
-  bool Complete = true;                  // false when a block was damaged (only its readable part is here)
+  bool Complete = true;  // false when a block was damaged (only its readable part is here)
 };
 // The recipe's ingredient and preparation lines, read from the files' .ZUT and .DAT.
 RecipeLines ReadRecipeLines(const RecipeFiles& files, const RecipeIndexRecord& record);

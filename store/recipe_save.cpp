@@ -50,7 +50,8 @@ void ForgetSave(const RecipeFiles& files) {
 void FinishInterruptedSave(std::string_view dataDir) {
   const std::string dir(dataDir);
   std::string note;
-  if (!FileExists(dir + std::string(work_file::kSaveNote)) || !ReadWholeFile(dir + std::string(work_file::kSaveNote), note))
+  if (!FileExists(dir + std::string(work_file::kSaveNote)) ||
+      !ReadWholeFile(dir + std::string(work_file::kSaveNote), note))
     return;
   std::vector<std::string> lines;
   std::size_t at = 0;

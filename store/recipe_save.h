@@ -4,9 +4,8 @@
 // in DATEN/SPEICHER.$$$; ForgetSave, after the purge, removes the note; a
 // note found at start-up finishes the save.
 #pragma once
-#include <string_view>
-
 #include <optional>
+#include <string_view>
 
 #include "store/recipe_base.h"
 #include "store/store_io.h"

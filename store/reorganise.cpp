@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <numeric>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <execution>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -261,7 +261,8 @@ ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view da
     BlockCopier text(files.RecipeTextFile, dir + std::string(kWorkFiles[1]), BlockStartsIn(index, field::kTextOffset));
     AppendWriter newIndex(dir + std::string(kWorkFiles[2]));
     for (long n = 1; n <= count; ++n) {
-      if (progress && n % kProgressStep == 0) progress(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(count));
+      if (progress && n % kProgressStep == 0)
+        progress(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(count));
       RecipeIndexRecord record{index.substr(static_cast<std::size_t>(n - 1) * kRecordSize, kRecordSize)};
       if (!IsKept(record, mode)) {
         ++result.Dropped;

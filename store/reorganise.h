@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/recipe_base.h"
 #include "base/progress.h"
+#include "store/recipe_base.h"
 
 namespace tellario {
 

@@ -68,5 +68,4 @@ class MappedFile {
   bool open_ = false;
 };
 
-
 }  // namespace tellario

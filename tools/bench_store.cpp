@@ -165,9 +165,8 @@ void BenchSearch(const RecipeFiles& files) {
     const std::string anchor = "grep -ci " + absent + " " + file.substr(file.rfind('/') + 1);
     for (const std::string& text : {absent, std::string(f.hit)}) {
       std::size_t found = 0;
-      const double scan = Median([&] {
-        found = ScanRecipes(files, f.field, SearchTerms(text), [] { return false; }).Numbers.size();
-      });
+      const double scan =
+          Median([&] { found = ScanRecipes(files, f.field, SearchTerms(text), [] { return false; }).Numbers.size(); });
       PrintPair(std::string("search ") + f.name + " \"" + text + "\" (" + std::to_string(found) + ")", scan, anchor,
                 grep);
     }
@@ -195,8 +194,7 @@ void BenchList(NoConsole& console, const RecipeFiles& files) {
   });
   PrintAlone("recipe list, first page", page, "no visible pause");
   PrintAlone("letter jump without a match, first (Ctrl+X)", std::max(0.0, first - page), "no visible pause");
-  PrintAlone("letter jump without a match, later keys", std::max(0.0, jumps - first) / kJumps,
-             "under 1 ms at 300 000");
+  PrintAlone("letter jump without a match, later keys", std::max(0.0, jumps - first) / kJumps, "under 1 ms at 300 000");
 }
 
 // Copies a file byte for byte (the benchmark's own setup, not timed).
@@ -222,21 +220,30 @@ void BenchSort(const RecipeFiles& files, const std::string& dir) {
   const auto restore = [&] { CopyFile(unsorted, index); };
   const double anchor = Median([&] { RunTool({"sort", "-o", dir + "sorted.txt", dir + "records.txt"}); }, 3);
   double peak = 0;
-  const double title = MedianAfter(restore, [&] {
-    ResetPeakMemory();
-    SortIndexFile(files.IndexFile, SortKey::kTitle);
-    peak = PeakMegabytes();
-  }, 3);
+  const double title = MedianAfter(
+      restore,
+      [&] {
+        ResetPeakMemory();
+        SortIndexFile(files.IndexFile, SortKey::kTitle);
+        peak = PeakMegabytes();
+      },
+      3);
   char label[64];
   std::snprintf(label, sizeof label, "sort by title (index %.0f MB)", megabytes);
   PrintPair(label, title, "LC_ALL=C sort of the records", anchor, peak);
-  const double categories = MedianAfter(restore, [&] {
-    ResetPeakMemory();
-    SortIndexFile(files.IndexFile, SortKey::kCategories);
-    peak = PeakMegabytes();
-  }, 3);
-  const double anchorKey =
-      Median([&] { RunTool({"sort", "-s", "-k1.61,1.120", "-o", dir + "sorted.txt", dir + "records.txt"}); }, 3);
+  const double categories = MedianAfter(
+      restore,
+      [&] {
+        ResetPeakMemory();
+        SortIndexFile(files.IndexFile, SortKey::kCategories);
+        peak = PeakMegabytes();
+      },
+      3);
+  const double anchorKey = Median(
+      [&] {
+        RunTool({"sort", "-s", "-k1.61,1.120", "-o", dir + "sorted.txt", dir + "records.txt"});
+      },
+      3);
   PrintPair("sort by categories (Shell's sort)", categories, "sort -s -k1.61,1.120 of them", anchorKey, peak);
   restore();
 }
@@ -261,17 +268,22 @@ void BenchReorganise(const RecipeFiles& files, const std::string& dir) {
   std::vector<std::string> sync = {"sync"};
   for (const std::string& p : paths) sync.push_back(dir + "copy/" + p.substr(p.rfind('/') + 1));
   const double anchor = Median([&] { RunTool(cp); }, 3);
-  const double anchorSynced = Median([&] {
-    RunTool(cp);
-    RunTool(sync);
-  }, 3);
+  const double anchorSynced = Median(
+      [&] {
+        RunTool(cp);
+        RunTool(sync);
+      },
+      3);
   double peak = 0;
   ReorganiseResult result;
-  const double rebuild = MedianAfter(restore, [&] {
-    ResetPeakMemory();
-    result = RebuildRecipeBase(files, dir, ReorganiseMode::kDeleteMarked);
-    peak = PeakMegabytes();
-  }, 3);
+  const double rebuild = MedianAfter(
+      restore,
+      [&] {
+        ResetPeakMemory();
+        result = RebuildRecipeBase(files, dir, ReorganiseMode::kDeleteMarked);
+        peak = PeakMegabytes();
+      },
+      3);
   const std::string operation = "reorganise, " + std::to_string(result.Dropped) + " marked dropped";
   PrintPair(operation, rebuild, "cp of the three files", anchor, peak);
   PrintPair(operation, rebuild, "cp, then sync of the copies", anchorSynced);
@@ -305,14 +317,16 @@ void BenchIndexListings(const RecipeFiles& files, const std::string& dir) {
                {IndexKind::kCategory, "category index listing", "categories.txt"}};
   for (const auto& k : kinds) {
     double peak = 0;
-    const double listing = Median([&] {
-      ResetPeakMemory();
-      std::string read;
-      Must(ReadWholeFile(files.IndexFile, read));
-      const auto records = SortedIndexRecords(read, k.kind, false);
-      Must(ReplaceFile(dir + "INDEX.LST", IndexListingText(records, k.kind, {"Index", "", ""}, {})));
-      peak = PeakMegabytes();
-    }, 3);
+    const double listing = Median(
+        [&] {
+          ResetPeakMemory();
+          std::string read;
+          Must(ReadWholeFile(files.IndexFile, read));
+          const auto records = SortedIndexRecords(read, k.kind, false);
+          Must(ReplaceFile(dir + "INDEX.LST", IndexListingText(records, k.kind, {"Index", "", ""}, {})));
+          peak = PeakMegabytes();
+        },
+        3);
     const double anchor = Median([&] { RunTool({"sort", "-o", dir + "sorted.txt", dir + k.keys}); }, 3);
     PrintPair(k.name, listing, std::string("LC_ALL=C sort of the keys"), anchor, peak);
   }
@@ -402,10 +416,12 @@ double TimeImport(const std::string& file, ImportParser parser, const RecipeFile
 // cp of the file, then sync of the copy: the bytes an import reads and about
 // as many written, made durable.
 double CopyAndSync(const std::string& file, const std::string& dir) {
-  return Median([&] {
-    RunTool({"cp", file, dir + "copied"});
-    RunTool({"sync", dir + "copied"});
-  }, 3);
+  return Median(
+      [&] {
+        RunTool({"cp", file, dir + "copied"});
+        RunTool({"sync", dir + "copied"});
+      },
+      3);
 }
 
 // The exchange export beside cp of the database, its import into an empty
@@ -421,8 +437,8 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
     RunTool({"cp", ResolvePath(files.IndexFile), ResolvePath(files.RecipeTextFile), ResolvePath(files.IngredientFile),
              dir + "copy/"});
   });
-  PrintPair("exchange export (" + std::to_string(written) + " recipes, " +
-                std::to_string(FileSize(exportFile) >> 20) + " MB)",
+  PrintPair("exchange export (" + std::to_string(written) + " recipes, " + std::to_string(FileSize(exportFile) >> 20) +
+                " MB)",
             exported, "cp of the three files", copy);
   // The web page writes the generated units out by a unit table beside the database.
   Paths().ActiveUnitTable = dir + "TL.MAS";
@@ -525,13 +541,16 @@ void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long cou
   std::filesystem::create_directories(prog + "DATEN");
   std::filesystem::create_directories(prog + "AUSGABE");
   const RecipeFiles linked = DatabaseFiles(prog + "DATEN/", "REZEPTE");
-  for (const auto& [from, to] : {std::pair{files.IndexFile, linked.IndexFile}, {files.RecipeTextFile, linked.RecipeTextFile},
+  for (const auto& [from, to] : {std::pair{files.IndexFile, linked.IndexFile},
+                                 {files.RecipeTextFile, linked.RecipeTextFile},
                                  {files.IngredientFile, linked.IngredientFile}})
     std::filesystem::create_hard_link(from, to);
   const double list = Median([&] { RunTool({tellario, "--dir", prog, "list"}); });
   const double cut = Median([&] { RunTool({"cut", "-c1-60", files.IndexFile}); });
   PrintPair("tellario list (" + std::to_string(count) + ")", list, "cut -c1-60 over the index", cut);
-  const double search = Median([&] { RunTool({tellario, "--dir", prog, "search", "--in", "ingredients", "zimtstern"}); });
+  const double search = Median([&] {
+    RunTool({tellario, "--dir", prog, "search", "--in", "ingredients", "zimtstern"});
+  });
   const double grep = Median([&] { RunTool({"grep", "-c", "-i", "-F", "zimtstern", files.IngredientFile}); });
   PrintPair("tellario search --in ingredients zimtstern", search, "grep -ci zimtstern ZUT", grep);
   DeleteRecipeFiles(linked);
@@ -543,22 +562,24 @@ void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long cou
   WriteExportFile(source, false, ExportFormat::kMealMaster, {}, mealMaster);
   DeleteRecipeFiles(source);
   const double command = MedianAfter([&] { DeleteRecipeFiles(linked); },
-                                     [&] { RunTool({tellario, "--dir", prog, "import", "--format", "mm", mealMaster}); }, 3);
+                                     [&] {
+                                       RunTool({tellario, "--dir", prog, "import", "--format", "mm", mealMaster});
+                                     },
+                                     3);
   const RecipeFiles empty = DatabaseFiles(dir, "LEER");
   ImportCounters counters;
-  const double dialog = MedianAfter([&] { DeleteRecipeFiles(empty); },
-                                    [&] {
-                                      std::string bytes;
-                                      Must(ReadWholeFile(mealMaster, bytes));
-                                      const DecodedText decoded = DecodeOutsideText(bytes);
-                                      DropDuplicates screen;
-                                      std::vector<ImportProblem> problems;
-                                      counters = ImportRecipes(decoded.Text, MealMasterImporter, {}, empty,
-                                                               dir + "CRC.DAT", screen, problems);
-                                      Must(ReplaceFile(dir + "IMPORT.TXT",
-                                                       ImportReport(mealMaster, decoded, counters, problems)));
-                                    },
-                                    3);
+  const double dialog = MedianAfter(
+      [&] { DeleteRecipeFiles(empty); },
+      [&] {
+        std::string bytes;
+        Must(ReadWholeFile(mealMaster, bytes));
+        const DecodedText decoded = DecodeOutsideText(bytes);
+        DropDuplicates screen;
+        std::vector<ImportProblem> problems;
+        counters = ImportRecipes(decoded.Text, MealMasterImporter, {}, empty, dir + "CRC.DAT", screen, problems);
+        Must(ReplaceFile(dir + "IMPORT.TXT", ImportReport(mealMaster, decoded, counters, problems)));
+      },
+      3);
   PrintPair("tellario import of " + std::to_string(counters.Imported) + " Meal-Master recipes", command,
             "the same import as the dialog runs it", dialog);
   DeleteRecipeFiles(empty);
@@ -682,11 +703,12 @@ int Main(int argc, char** argv) {
   if (args.size() > 1 && args[0] == "--sizes")
     for (std::size_t i = 1; i < args.size(); ++i) sizes.push_back(std::atol(args[i].c_str()));
   if (sizes.empty()) {
-    std::fprintf(stderr,
-                 "usage: bench_store --all             10 000, 100 000 and 300 000 generated recipes\n"
-                 "       bench_store --sizes N [N...]  the given numbers of recipes\n"
-                 "       bench_store --fill PROGDIR N  appends N generated recipes to PROGDIR/DATEN/REZEPTE\n"
-                 "       bench_store --web DIR         the import of the saved web pages below DIR beside recipe-scrapers\n");
+    std::fprintf(
+        stderr,
+        "usage: bench_store --all             10 000, 100 000 and 300 000 generated recipes\n"
+        "       bench_store --sizes N [N...]  the given numbers of recipes\n"
+        "       bench_store --fill PROGDIR N  appends N generated recipes to PROGDIR/DATEN/REZEPTE\n"
+        "       bench_store --web DIR         the import of the saved web pages below DIR beside recipe-scrapers\n");
     return 2;
   }
   for (const long n : sizes)

@@ -78,15 +78,16 @@ std::string WordBefore(const std::string& line, std::size_t pos) {
 // The names a header declares: types, namespaces, aliases, macros, functions
 // at the left margin and every name given a value.
 std::set<std::string> DeclaredNames(const std::string& header) {
-  static const std::set<std::string> kIntroducers = {"struct", "class", "union", "enum", "namespace",
-                                                     "using", "concept", "define"};
+  static const std::set<std::string> kIntroducers = {"struct",    "class", "union",   "enum",
+                                                     "namespace", "using", "concept", "define"};
   static const std::set<std::string> kIgnored = {"tellario", "class", "struct", "const", "operator", "std", ""};
   std::set<std::string> names;
   for (const std::string& line : Lines(CodeOnly(header))) {
     std::vector<std::string> words;
     for (std::size_t i = 0; i < line.size();) {
       if (!IsWordChar(line[i])) {
-        if (line[i] == '=' && (i + 1 >= line.size() || line[i + 1] != '=') && (i == 0 || std::string("=!<>").find(line[i - 1]) == std::string::npos)) {
+        if (line[i] == '=' && (i + 1 >= line.size() || line[i + 1] != '=') &&
+            (i == 0 || std::string("=!<>").find(line[i - 1]) == std::string::npos)) {
           names.insert(WordBefore(line, i));
         }
         ++i;
@@ -98,7 +99,8 @@ std::set<std::string> DeclaredNames(const std::string& header) {
       i = j;
     }
     for (std::size_t w = 0; w + 1 < words.size(); ++w) {
-      if (kIntroducers.count(words[w])) names.insert(words[w + 1] == "class" && w + 2 < words.size() ? words[w + 2] : words[w + 1]);
+      if (kIntroducers.count(words[w]))
+        names.insert(words[w + 1] == "class" && w + 2 < words.size() ? words[w + 2] : words[w + 1]);
     }
     // A function at the margin, after its attributes ([[nodiscard]]).
     std::string decl = line;

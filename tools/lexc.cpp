@@ -42,9 +42,9 @@ std::string SortKey(const std::string& keyword) {
   std::string key;
   for (const char c : UpCaseText(keyword)) {
     switch (static_cast<unsigned char>(c)) {
-      case 0x8E: key += 'A'; break;  // Ä
-      case 0x99: key += 'O'; break;  // Ö
-      case 0x9A: key += 'U'; break;  // Ü
+      case 0x8E: key += 'A'; break;   // Ä
+      case 0x99: key += 'O'; break;   // Ö
+      case 0x9A: key += 'U'; break;   // Ü
       case 0xE1: key += "SS"; break;  // ß
       default: key += c;
     }
@@ -64,19 +64,20 @@ std::vector<LexiconEntry> ReadSource(const std::string& path) {
     if (Trim(line).empty() || line.starts_with('#')) continue;
     const std::size_t bar = line.find('|');
     if (bar == std::string::npos) Fail(at, "no \"|\" between keyword and explanation");
-    LexiconEntry e{Trim(ToCp437(line.substr(0, bar), at)),
-                   Trim(ToCp437(line.substr(bar + 1), at))};
+    LexiconEntry e{Trim(ToCp437(line.substr(0, bar), at)), Trim(ToCp437(line.substr(bar + 1), at))};
     if (e.Keyword.empty() || e.Explanation.empty()) Fail(at, "keyword or explanation empty");
     if (e.Keyword.size() > kLexiconKeywordWidth) Fail(at, "keyword longer than 20 characters");
     if (e.Explanation.size() > kLexiconExplanationWidth)
       Fail(at, "explanation longer than " + std::to_string(kLexiconExplanationWidth) + " characters (" +
                    std::to_string(e.Explanation.size()) + ")");
-    if (const auto old = seen.find(SortKey(e.Keyword)); old != seen.end()) Fail(at, "keyword already at " + old->second);
+    if (const auto old = seen.find(SortKey(e.Keyword)); old != seen.end())
+      Fail(at, "keyword already at " + old->second);
     seen[SortKey(e.Keyword)] = at;
     entries.push_back(std::move(e));
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const LexiconEntry& a, const LexiconEntry& b) { return SortKey(a.Keyword) < SortKey(b.Keyword); });
+  std::stable_sort(entries.begin(), entries.end(), [](const LexiconEntry& a, const LexiconEntry& b) {
+    return SortKey(a.Keyword) < SortKey(b.Keyword);
+  });
   return entries;
 }
 
@@ -91,7 +92,8 @@ void Verify(const std::string& path, const std::vector<LexiconEntry>& entries) {
   for (long n = 1; n <= reader.Count(); ++n) {
     const LexiconEntry e = reader.Entry(n);
     const LexiconEntry& want = entries[static_cast<std::size_t>(n - 1)];
-    if (e.Keyword != want.Keyword || e.Explanation != want.Explanation) Fail(path, "entry " + want.Keyword + " does not read back");
+    if (e.Keyword != want.Keyword || e.Explanation != want.Explanation)
+      Fail(path, "entry " + want.Keyword + " does not read back");
   }
 }
 

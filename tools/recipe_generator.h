@@ -13,13 +13,13 @@ namespace tellario {
 
 namespace generated {
 inline const std::vector<std::string> kWords = {
-    "Apfel", "Birnen", "Kartoffel", "Zwiebel", "Kraut", "Linsen", "Bohnen", "Erbsen", "Nudel", "Reis",
-    "Hähnchen", "Rind", "Schwein", "Lamm", "Fisch", "Lachs", "Käse", "Quark", "Sahne", "Pilz",
-    "Kuchen", "Torte", "Suppe", "Eintopf", "Auflauf", "Salat", "Braten", "Gratin", "Pfanne", "Soße",
-    "Strudel", "Knödel", "Spätzle", "Plätzchen", "Brot", "Brötchen", "Gulasch", "Ragout", "Creme", "Mus"};
-inline const std::vector<std::string> kCategories = {"Backen",   "Suppen",  "Fleisch",     "Fisch",
-                                                     "Gemüse",   "Dessert", "Salate",      "Vegetarisch",
-                                                     "Getränke", "Festtag", "Schnell",     ""};
+    "Apfel",    "Birnen", "Kartoffel", "Zwiebel",   "Kraut",   "Linsen",   "Bohnen",  "Erbsen", "Nudel",  "Reis",
+    "Hähnchen", "Rind",   "Schwein",   "Lamm",      "Fisch",   "Lachs",    "Käse",    "Quark",  "Sahne",  "Pilz",
+    "Kuchen",   "Torte",  "Suppe",     "Eintopf",   "Auflauf", "Salat",    "Braten",  "Gratin", "Pfanne", "Soße",
+    "Strudel",  "Knödel", "Spätzle",   "Plätzchen", "Brot",    "Brötchen", "Gulasch", "Ragout", "Creme",  "Mus"};
+inline const std::vector<std::string> kCategories = {"Backen",   "Suppen",  "Fleisch", "Fisch",
+                                                     "Gemüse",   "Dessert", "Salate",  "Vegetarisch",
+                                                     "Getränke", "Festtag", "Schnell", ""};
 inline const std::vector<std::string> kUnits = {"g", "kg", "l", "ml", "EL", "TL", "St", "Pr", ""};
 
 // The words are UTF-8 here; the files hold code page 437.

@@ -138,7 +138,7 @@ class FileDialog {
 
   std::string directory_;  // host path
   std::string wildcard_;
-  std::string name_;       // the name line, code page 437
+  std::string name_;  // the name line, code page 437
   // The name line's text when it was filled from the list or the earlier
   // answers, and the host path it stands for: a name the screen cannot show
   // exactly still opens the right file.
@@ -194,7 +194,8 @@ FileDialog::Step FileDialog::AcceptName() {
   if (typed.empty()) return Step::kStay;
   // A full field may hold a name cut at its end: it is refused, never written under the cut name.
   if (name_.size() >= static_cast<std::size_t>(kNameWidth) && typed != offeredName_) {
-    ShowError("Name zu lang: höchstens "_cp + std::to_string(kNameWidth - 1) + " Zeichen, oder das Verzeichnis wechseln");
+    ShowError("Name zu lang: höchstens "_cp + std::to_string(kNameWidth - 1) +
+              " Zeichen, oder das Verzeichnis wechseln");
     return Step::kStay;
   }
   const std::string full =
@@ -291,8 +292,13 @@ FileDialog::Step FileDialog::BrowseList() {
 
 std::string FileDialog::Run() {
   // The keys stand in the frame, so that the caller's hint on the key line stays readable.
-  OpenWindow({.Left = kLeft, .Top = kTop, .Right = kRight, .Bottom = kBottom, .TextColour = kText,
-              .Background = kBackground, .TopTitle = "Dateiauswahl",
+  OpenWindow({.Left = kLeft,
+              .Top = kTop,
+              .Right = kRight,
+              .Bottom = kBottom,
+              .TextColour = kText,
+              .Background = kBackground,
+              .TopTitle = "Dateiauswahl",
               .BottomTitle = " F1 Hilfe  ESC Abbruch  ENTER Öffnen  \x19 Dateiliste "_cp});
   ReadDirectory();
   historyPos_ = History().size();

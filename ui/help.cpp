@@ -63,7 +63,12 @@ void ShowTopicWindow(std::vector<std::string>& lines) {
   AddHotkey(key::kPgDn, "Bild\x19", "SeiteRunter");
   AddHotkey(key::kF9, "F9", "Druck");
   DrawHotkeyBar();
-  OpenWindow({.Left = 1, .Top = 1, .Right = 80, .Bottom = 24, .TextColour = kHelpText, .Background = kHelpBackground,
+  OpenWindow({.Left = 1,
+              .Top = 1,
+              .Right = 80,
+              .Bottom = 24,
+              .TextColour = kHelpText,
+              .Background = kHelpBackground,
               .TopTitle = ">>> Hilfe <<<"});
   CursorOff();
   std::size_t top = 0;
@@ -93,7 +98,10 @@ void ShowHelp(HelpId topic) {
   switch (ReadTopic(Paths().HelpFileName, topic.Text(), kHelpTopicLines, lines)) {
     case TopicStatus::kNoFile:
       Beep(1);
-      ShowMessage({.Column = 23, .Row = 20, .Title = "ERROR", .Text = "Hilfe-Datei nicht gefunden !",
+      ShowMessage({.Column = 23,
+                   .Row = 20,
+                   .Title = "ERROR",
+                   .Text = "Hilfe-Datei nicht gefunden !",
                    .Wait = NoticeWait::kNone});
       Delay(2000);
       break;

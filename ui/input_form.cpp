@@ -22,9 +22,7 @@ void DrawValue(const FormField& f) {
   }
 }
 
-bool IsExtraKey(const InputForm& form, KeyCode k) {
-  return IsKeyIn(form.ExtraKeys, k) || k == form.AcceptKey;
-}
+bool IsExtraKey(const InputForm& form, KeyCode k) { return IsKeyIn(form.ExtraKeys, k) || k == form.AcceptKey; }
 
 // Toggles the check box with letters and the blank until a key that leaves it.
 KeyCode RunCheckBox(const InputForm& form, FormField& f) {

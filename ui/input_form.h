@@ -29,7 +29,7 @@ namespace tellario {
 enum class FieldKind { kText, kCheckBox };
 
 struct FormField {
-  int Column = 0;     // where the label starts
+  int Column = 0;  // where the label starts
   int Row = 0;
   std::string Label;  // at most 30 characters; a check box's label ends with "[ ]"
   int Width = 0;      // text fields: the field's width on the screen (unused for check boxes)

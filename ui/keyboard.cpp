@@ -12,7 +12,6 @@ namespace {
 // The byte a terminal sends for Esc; the program's Esc is key::kEsc.
 constexpr KeyCode kEscCharacter = 27;
 
-
 // KeyCodes of the scan codes 0-129; 0 where the table has none.
 constexpr std::array<KeyCode, 130> kScanToKeyCode = [] {
   std::array<KeyCode, 130> t{};

@@ -105,9 +105,7 @@ EditResult ApplyEditKey(LineEditState& s, KeyCode k) {
       if (s.cursor == 0) return EditResult::kNothing;
       s.text.erase(static_cast<std::size_t>(--s.cursor), 1);
       return EditResult::kChanged;
-    case key::CtrlKey('T'):
-      s.text.resize(static_cast<std::size_t>(s.cursor));
-      return EditResult::kChanged;
+    case key::CtrlKey('T'): s.text.resize(static_cast<std::size_t>(s.cursor)); return EditResult::kChanged;
     case key::CtrlKey('Y'):
       s.text.clear();
       s.cursor = 0;

@@ -27,7 +27,6 @@ constexpr std::size_t kLineMax = 255;
 constexpr int kShownMax = 76;
 constexpr int kFirstRow = 4;
 
-
 // The lines of a list file (CR LF or LF), each cut to 255, at most 500.
 std::vector<std::string> ReadEntries(std::string_view listFile) {
   TextLineReader reader(listFile);
@@ -85,8 +84,13 @@ void OpenListWindow(PickList& list, std::string_view title, int textColour) {
   for (const std::string& e : list.entries) h = std::max(h, static_cast<int>(ShownPart(e).size()));
   list.h = std::min(h, kShownMax);
   list.x = (78 - list.h) / 2;
-  OpenWindow({.Left = list.x, .Top = 3, .Right = list.x + list.h + 2, .Bottom = 23, .TextColour = textColour,
-              .Background = list.background, .TopTitle = title});
+  OpenWindow({.Left = list.x,
+              .Top = 3,
+              .Right = list.x + list.h + 2,
+              .Bottom = 23,
+              .TextColour = textColour,
+              .Background = list.background,
+              .TopTitle = title});
 }
 
 // Runs the key loop; the key that ended it.

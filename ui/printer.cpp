@@ -54,14 +54,12 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   if (f == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   struct stat st {};
-  const bool flushed = std::fflush(f) == 0 && ::fstat(::fileno(f), &st) == 0 &&
-                       (!S_ISREG(st.st_mode) || ::fsync(::fileno(f)) == 0);
+  const bool flushed =
+      std::fflush(f) == 0 && ::fstat(::fileno(f), &st) == 0 && (!S_ISREG(st.st_mode) || ::fsync(::fileno(f)) == 0);
   return std::fclose(f) == 0 && written && flushed;
 }
 
-void PrintNotice(std::string_view text) {
-  ShowCentredNotice(20, "Fehler", std::string(text) + " <TASTE>");
-}
+void PrintNotice(std::string_view text) { ShowCentredNotice(20, "Fehler", std::string(text) + " <TASTE>"); }
 
 // Sends the job to the target; a job the spooler refuses goes into the port's file instead.
 void SendJob(const PrinterTarget& target, std::string_view port, std::string_view title, std::string_view job) {
@@ -116,7 +114,9 @@ bool WaitPrinterReady() {
     ready = TargetReady(ConfiguredPrinterTarget());
     if (ready) break;
     if (!noticeShown) {
-      ShowMessage({.Column = 2, .Row = 21, .Title = "Fehler",
+      ShowMessage({.Column = 2,
+                   .Row = 21,
+                   .Title = "Fehler",
                    .Text = "Drucker nicht bereit. Einschalten oder <ESC> drücken für Abbruch"_cp,
                    .Wait = NoticeWait::kNone});
       noticeShown = true;
@@ -186,8 +186,6 @@ void PrintTextFile(std::string_view fileName, std::string_view title, std::strin
   PrintFile(fileName, title, pageFeed, TextEncoding::Cp437);
 }
 
-void PrintOutsideFile(std::string_view fileName) {
-  PrintFile(fileName, "", Config().PageFeed, FileEncoding(fileName));
-}
+void PrintOutsideFile(std::string_view fileName) { PrintFile(fileName, "", Config().PageFeed, FileEncoding(fileName)); }
 
 }  // namespace tellario

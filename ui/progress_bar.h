@@ -12,9 +12,9 @@ namespace tellario {
 inline constexpr int kProgressAfterMs = 1000;
 
 struct ProgressBarOptions {
-  int Row = 7;                 // the box's top row (three rows high)
-  std::string_view Title;      // on the box's frame
-  int ShowAfterMs = 0;         // work that ends sooner shows no bar
+  int Row = 7;             // the box's top row (three rows high)
+  std::string_view Title;  // on the box's frame
+  int ShowAfterMs = 0;     // work that ends sooner shows no bar
 };
 
 // A framed box, centred on the screen, with a bar of 40 cells and the percentage.

@@ -101,8 +101,9 @@ void ShowTextFile(std::string_view fileName, std::string_view title, HelpId help
   DrawFrameRows(fileName, title);
   const LineIndex index = BuildLineIndex(fileName, kViewerLineCapacity);
   if (index.Cut) {
-    ShowCentredNotice(12, "Hinweis", "Datei zu groß, gezeigt werden die ersten "_cp +
-                                         GroupThousands(std::to_string(index.Starts.size())) + " Zeilen <TASTE>");
+    ShowCentredNotice(12, "Hinweis",
+                      "Datei zu groß, gezeigt werden die ersten "_cp +
+                          GroupThousands(std::to_string(index.Starts.size())) + " Zeilen <TASTE>");
   }
   const TextEncoding encoding = FileEncoding(fileName);
   TextLineReader reader(fileName);

@@ -201,8 +201,7 @@ void OpenWindow(const WindowOptions& window) {
   if (!fits(topTitle)) topTitle = {};
   if (!fits(bottomTitle)) bottomTitle = {};
   if (frameKind == 1 || frameKind == 2) {
-    DrawFrame(left, top, right, bottom, frameKind == 1 ? frame::kSingle : frame::kDouble, false, topTitle,
-              bottomTitle);
+    DrawFrame(left, top, right, bottom, frameKind == 1 ? frame::kSingle : frame::kDouble, false, topTitle, bottomTitle);
   } else {
     if (!topTitle.empty()) WriteCentred(left + 1, right - 1, top, topTitle, false, false);
     if (!bottomTitle.empty()) WriteCentred(left + 1, right - 1, bottom, bottomTitle, false, false);
@@ -213,7 +212,7 @@ void OpenWindow(const WindowOptions& window) {
 void SetHotkey(int entry, KeyCode code, std::string_view name, std::string_view label) {
   if (entry < 1 || entry > kHotkeyEntries) return;
   Hotkeys()[static_cast<std::size_t>(entry - 1)] = {code, std::string(name.substr(0, 6)),
-                                                     std::string(label.substr(0, 70))};
+                                                    std::string(label.substr(0, 70))};
 }
 
 void AddHotkey(KeyCode code, std::string_view name, std::string_view label) {
@@ -271,12 +270,15 @@ void ShowMessage(const MessageOptions& message) {
 }
 
 void ShowError(std::string_view text) {
-  ShowMessage({.Column = 2, .Row = 21, .Title = "Fehler !", .Text = std::string(text) + " <ESC>",
-               .Wait = NoticeWait::kEsc});
+  ShowMessage(
+      {.Column = 2, .Row = 21, .Title = "Fehler !", .Text = std::string(text) + " <ESC>", .Wait = NoticeWait::kEsc});
 }
 
 void ShowCentredNotice(int row, std::string_view title, std::string_view text) {
-  ShowMessage({.Column = std::max(1, 37 - static_cast<int>(text.size()) / 2), .Row = row, .Title = title, .Text = text,
+  ShowMessage({.Column = std::max(1, 37 - static_cast<int>(text.size()) / 2),
+               .Row = row,
+               .Title = title,
+               .Text = text,
                .Wait = NoticeWait::kAnyKey});
 }
 
@@ -305,13 +307,17 @@ bool AskYesNo(int column, int row, std::string_view title, std::string_view ques
 
 void ShowFileFailure(std::string_view path, std::string_view reason) {
   // Every store write leaves the files as they were until it is whole (append, then record; work file, then rename).
-  ShowMessage({.Column = 2, .Row = 20, .Title = "Fehler: Programmende, die gespeicherten Daten sind unversehrt",
+  ShowMessage({.Column = 2,
+               .Row = 20,
+               .Title = "Fehler: Programmende, die gespeicherten Daten sind unversehrt",
                .Text = "Datei " + HostNameToScreen(path) + ": " + std::string(reason) + " <ESC>",
                .Wait = NoticeWait::kEsc});
 }
 
 void ShowWriteFailure(std::string_view path, std::string_view reason) {
-  ShowMessage({.Column = 2, .Row = 20, .Title = "Nicht gespeichert: Platz schaffen, dann erneut speichern",
+  ShowMessage({.Column = 2,
+               .Row = 20,
+               .Title = "Nicht gespeichert: Platz schaffen, dann erneut speichern",
                .Text = "Datei " + HostNameToScreen(FileNameOf(path)) + ": " + std::string(reason) + " <ESC>",
                .Wait = NoticeWait::kEsc});
 }

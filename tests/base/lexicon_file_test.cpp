@@ -25,8 +25,8 @@ TEST(LexiconFile, EntriesRoundTripPlainAndScrambled) {
     EXPECT_EQ(back.Explanation, entry.Explanation);
   }
   // Whatever is too long for the entry is cut to what it holds.
-  const LexiconEntry full = DecodeLexiconEntry(
-      EncodeLexiconEntry({std::string(25, 'k'), std::string(300, 'e')}, true), true);
+  const LexiconEntry full =
+      DecodeLexiconEntry(EncodeLexiconEntry({std::string(25, 'k'), std::string(300, 'e')}, true), true);
   EXPECT_EQ(full.Keyword, std::string(20, 'k'));
   EXPECT_EQ(full.Explanation, std::string(233, 'e'));
 }

@@ -11,8 +11,13 @@ using testing::Cp;
 
 TEST(TextUtil, GroupThousands) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},           {"999", "999"},         {"1000", "1.000"},       {"123456", "123.456"},
-      {"1234567", "1.234.567"}, {"12345678", "12.345.678"}, {"1234567890", "1234.567.890"},
+      {"", ""},
+      {"999", "999"},
+      {"1000", "1.000"},
+      {"123456", "123.456"},
+      {"1234567", "1.234.567"},
+      {"12345678", "12.345.678"},
+      {"1234567890", "1234.567.890"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(GroupThousands(in), out) << in;
 }
@@ -25,9 +30,8 @@ TEST(TextUtil, SecondsBetween) {
     bool error;
   };
   const Case cases[] = {
-      {"10:00:00", "10:01:01", 61, false}, {"10:01:01", "10:00:00", 61, false},
-      {"23:59:59", "00:00:00", 86399, false}, {"00:00:00", "00:00:00", 0, false},
-      {"1:00:00", "10:00:00", 0, true},    {"10:00", "10:00:00", 0, true},
+      {"10:00:00", "10:01:01", 61, false}, {"10:01:01", "10:00:00", 61, false}, {"23:59:59", "00:00:00", 86399, false},
+      {"00:00:00", "00:00:00", 0, false},  {"1:00:00", "10:00:00", 0, true},    {"10:00", "10:00:00", 0, true},
       {"aa:bb:cc", "10:00:00", 0, true},
   };
   for (const auto& c : cases) {
@@ -57,11 +61,7 @@ TEST(TextUtil, TrimAndPad) {
 TEST(TextUtil, SplitTextLines) {
   using Lines = std::vector<std::string>;
   const std::pair<const char*, Lines> cases[] = {
-      {"", {}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},
-      {"\r\n\r\n", {"", ""}},
-      {"a\rb\r\n", {"a\rb"}},
+      {"", {}}, {"a\r\nb\r\n", {"a", "b"}}, {"a\nb", {"a", "b"}}, {"\r\n\r\n", {"", ""}}, {"a\rb\r\n", {"a\rb"}},
   };
   for (const auto& [text, lines] : cases) EXPECT_EQ(SplitTextLines(text), lines) << text;
 }

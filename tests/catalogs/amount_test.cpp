@@ -14,10 +14,9 @@ TEST(Amount, ReadsWhatCooksWriteAndWritesItBackAsWritten) {
     const char* text;
     double low, high;
   } cases[] = {
-      {"1", 1, 1},         {"1/2", 0.5, 0.5},   {"1 1/2", 1.5, 1.5}, {"½", 0.5, 0.5},
-      {"1 ½", 1.5, 1.5},   {"1½", 1.5, 1.5},    {"¼", 0.25, 0.25},   {"1,5", 1.5, 1.5},
-      {"0.75", 0.75, 0.75}, {"2-3", 2, 3},      {"2 - 3", 2, 3},     {"1/2-1", 0.5, 1},
-      {"1,5-2", 1.5, 2},   {"250", 250, 250},
+      {"1", 1, 1},      {"1/2", 0.5, 0.5}, {"1 1/2", 1.5, 1.5}, {"½", 0.5, 0.5},      {"1 ½", 1.5, 1.5},
+      {"1½", 1.5, 1.5}, {"¼", 0.25, 0.25}, {"1,5", 1.5, 1.5},   {"0.75", 0.75, 0.75}, {"2-3", 2, 3},
+      {"2 - 3", 2, 3},  {"1/2-1", 0.5, 1}, {"1,5-2", 1.5, 2},   {"250", 250, 250},
   };
   for (const auto& c : cases) {
     const auto amount = ParseAmount(Cp(c.text));
@@ -40,7 +39,7 @@ TEST(Amount, LeadingAmountOfAnIngredientLine) {
     std::size_t length;
     const char* amount;
   } cases[] = {
-      {"1 1/2 Tassen Mehl", 5, "1 1/2"}, {"2-3 Eier", 3, "2-3"}, {"½ TL Salz", 1, "½"},
+      {"1 1/2 Tassen Mehl", 5, "1 1/2"}, {"2-3 Eier", 3, "2-3"},      {"½ TL Salz", 1, "½"},
       {"200g Butter", 3, "200"},         {"1 - 2 Zehen", 5, "1 - 2"}, {"0,5 l Milch", 3, "0,5"},
       {"3 12 cm lange Stangen", 1, "3"},
   };
@@ -60,7 +59,7 @@ TEST(Amount, SumsKeepTheFirstStyle) {
     const char *a, *b, *sum;
   } cases[] = {
       {"200", "300", "500"}, {"1/2", "1 1/2", "2"}, {"1/4", "1/2", "3/4"}, {"0,5", "0,25", "0,75"},
-      {"2-3", "1", "3-4"},   {"½", "¼", "3/4"},      {"1 ½", "1", "2 ½"},  {"1/3", "1/3", "2/3"},
+      {"2-3", "1", "3-4"},   {"½", "¼", "3/4"},     {"1 ½", "1", "2 ½"},   {"1/3", "1/3", "2/3"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatAmount(AddAmounts(*ParseAmount(Cp(c.a)), *ParseAmount(Cp(c.b)))), Cp(c.sum)) << c.a << " + " << c.b;

@@ -59,7 +59,9 @@ TEST_F(CatalogScreens, UnitFormAndNotices) {
 }
 
 TEST_F(CatalogScreens, ControlBytesOfAHandMadeUnitLineStayInTheirField) {
-  dir_.Write("DATEN/TL.MAS", " EL Ess\rl\x07\x08" "ffel\r\n");
+  dir_.Write("DATEN/TL.MAS",
+             " EL Ess\rl\x07\x08"
+             "ffel\r\n");
   Keys({"Enter"});
   EXPECT_THROW(EditUnit(false), ScriptExhausted);
   EXPECT_EQ(Row(20, 8, 23), "Maß: EL   Info: ");

@@ -84,13 +84,13 @@ TEST_F(CategoryDialogs, EscLeavesTheTableAndF1KeepsEditing) {
 
 TEST_F(CategoryDialogs, MenuChangesANameAndReSortsUntilEscInTheList) {
   WriteTable(Table({"Apfel", "Zucchini"}));
-  Keys({"Enter",                 // menu entry 1: Kategorie editieren
-        "Down", "Enter",         // Zucchini
+  Keys({"Enter",          // menu entry 1: Kategorie editieren
+        "Down", "Enter",  // Zucchini
         "Ctrl+Y"});
   Type("birne");
-  Keys({"Enter",                 // stored and sorted; the list comes again
-        "Esc",                   // leaves the list
-        "Esc"});                 // leaves the menu
+  Keys({"Enter",  // stored and sorted; the list comes again
+        "Esc",    // leaves the list
+        "Esc"});  // leaves the menu
   CategoryMenu();
   EXPECT_EQ(ReadTable(), Table({"Apfel", "Birne"}));
   EXPECT_TRUE(NoListFilesLeft());

@@ -22,11 +22,8 @@ TEST(CategoryTable, RecordIsTrimmedAndPaddedToElevenBytes) {
     const char* name;
     const char* record;
   } cases[] = {
-      {"Suppe", "Suppe      "},
-      {"  Fisch  ", "Fisch      "},
-      {"", "           "},
-      {"Hauptgerichte", "Hauptgerich"},
-      {"Süßes", "Süßes      "},
+      {"Suppe", "Suppe      "},         {"  Fisch  ", "Fisch      "}, {"", "           "},
+      {"Hauptgerichte", "Hauptgerich"}, {"Süßes", "Süßes      "},
   };
   for (const auto& c : cases) EXPECT_EQ(CategoryRecord(Cp(c.name)), Cp(c.record)) << c.name;
 }
@@ -36,11 +33,9 @@ TEST(CategoryTable, FirstTypedCharacterIsCapitalisedBeforeTrimming) {
     const char* typed;
     const char* stored;
   } cases[] = {
-      {"suppe", "Suppe      "},
-      {"überbacken", "Überbacken "},
-      {"ähnlich", "Ähnlich    "},
-      {" suppe", "suppe      "},  // the space was the first character
-      {"ßbrot", "ßbrot      "},   // ß has no capital
+      {"suppe", "Suppe      "},   {"überbacken", "Überbacken "},
+      {"ähnlich", "Ähnlich    "}, {" suppe", "suppe      "},  // the space was the first character
+      {"ßbrot", "ßbrot      "},                               // ß has no capital
       {"", "           "},
   };
   for (const auto& c : cases) EXPECT_EQ(CategoryRecord(CapitaliseFirst(Cp(c.typed))), Cp(c.stored)) << c.typed;
@@ -54,7 +49,8 @@ TEST(CategoryTable, CountIsWholeRecords) {
 }
 
 TEST(CategoryTable, SortsInCodePage437ByteOrder) {
-  const std::string sorted = SortedCategoryTable(Table({"Zucchini", "Ärger", "apfel", "Apfel", "", "1-Topf", "Zwiebel"}));
+  const std::string sorted =
+      SortedCategoryTable(Table({"Zucchini", "Ärger", "apfel", "Apfel", "", "1-Topf", "Zwiebel"}));
   EXPECT_EQ(sorted, Table({"", "1-Topf", "Apfel", "Zucchini", "Zwiebel", "apfel", "Ärger"}));
 }
 

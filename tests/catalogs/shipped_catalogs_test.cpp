@@ -49,9 +49,9 @@ void ExpectUnitTable(const char* file, std::initializer_list<const char*> mustHa
 
 TEST(ShippedCatalogs, UnitTablesAreSortedFormLinesWithTheExpectedCodes) {
   ExpectUnitTable("TL.MAS", {"TL", "EL", "g", "kg", "ml", "l", "Pr", "St", "Bd", "Pk", "Ds", "Ms", "Ta", "Sc", "Ze"});
-  ExpectUnitTable("MM.MAS", {"x", "ts", "tb", "t", "T", "pn", "dr", "ds", "c", "oz", "lb", "g", "kg", "ml", "l",
-                             "pt", "qt", "ga", "fl", "sm", "md", "lg", "cn", "pk", "ct", "sl", "bn", "ea", "cb",
-                             "cl", "dl", "mg", "cg", "dg"});
+  ExpectUnitTable(
+      "MM.MAS", {"x",  "ts", "tb", "t",  "T",  "pn", "dr", "ds", "c",  "oz", "lb", "g",  "kg", "ml", "l",  "pt", "qt",
+                 "ga", "fl", "sm", "md", "lg", "cn", "pk", "ct", "sl", "bn", "ea", "cb", "cl", "dl", "mg", "cg", "dg"});
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(UnitDialogs, OverviewToThePrinterGoesThroughTheWorkFile) {
   dir_.Write("DATEN/TL.MAS", Cp(kTable));
   const std::string port = Config().PrinterPort;
   Config().PrinterPort = "DRUCK.PRN";  // a port name that is a file
-  Keys({"N", "J"});  // not into a file; yes, print
+  Keys({"N", "J"});                    // not into a file; yes, print
   PrintUnitOverview(false);
   Config().PrinterPort = port;
   const std::string printed = dir_.Read("DRUCK.PRN");

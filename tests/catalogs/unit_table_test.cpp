@@ -54,10 +54,10 @@ TEST(UnitTable, ChoiceGivesAbbreviationAndDescription) {
 }
 
 TEST(UnitTable, LinesSortByWholeLineUpperCaseBeforeLowerCase) {
-  const std::vector<std::string> lines = {" kg Kilogramm", " g  Gramm", " EL Eßlöffel", " TL Teelöffel", " l  Liter",
-                                          " El Eiklar", " E", " Ä  Äpfel"};
-  const std::vector<std::string> sorted = {" E", " EL Eßlöffel", " El Eiklar", " TL Teelöffel", " g  Gramm",
-                                           " kg Kilogramm", " l  Liter", " Ä  Äpfel"};
+  const std::vector<std::string> lines = {" kg Kilogramm", " g  Gramm",  " EL Eßlöffel", " TL Teelöffel",
+                                          " l  Liter",     " El Eiklar", " E",           " Ä  Äpfel"};
+  const std::vector<std::string> sorted = {" E",        " EL Eßlöffel",  " El Eiklar", " TL Teelöffel",
+                                           " g  Gramm", " kg Kilogramm", " l  Liter",  " Ä  Äpfel"};
   EXPECT_EQ(SortedUnitLines(lines), sorted);
 }
 

@@ -14,12 +14,12 @@ TEST(UnitWords, WordsMapOntoEitherTablesCode) {
     const char* german;
   };
   const Case cases[] = {
-      {"tbsp.", "tb", "EL"},   {"Tbsp", "tb", "EL"},       {"TB", "tb", "EL"},     {"T", "tb", "EL"},
-      {"t", "ts", "TL"},       {"ts", "ts", "TL"},         {"tsp.", "ts", "TL"},   {"c.", "c", "Ta"},
-      {"cups", "c", "Ta"},     {"Eßlöffel", "tb", "EL"},   {"Essl.", "tb", "EL"},  {"EL", "tb", "EL"},
-      {"Prise/n", "pn", "Pr"}, {"Zehe(n)", "Ze", "Ze"},    {"Päckchen", "pk", "Pk"}, {"Stück", "ea", "St"},
-      {"lb.", "lb", "lb"},     {"oz", "oz", "oz"},         {"Pfund", "Pf", "Pf"},  {"Ds", "cn", "Ds"},
-      {"ds", "ds", "Sp"},      {"fl", "fl", "fl"},         {"Fl", "Fl", "Fl"},     {"GRAMM", "g", "g"},
+      {"tbsp.", "tb", "EL"},   {"Tbsp", "tb", "EL"},     {"TB", "tb", "EL"},       {"T", "tb", "EL"},
+      {"t", "ts", "TL"},       {"ts", "ts", "TL"},       {"tsp.", "ts", "TL"},     {"c.", "c", "Ta"},
+      {"cups", "c", "Ta"},     {"Eßlöffel", "tb", "EL"}, {"Essl.", "tb", "EL"},    {"EL", "tb", "EL"},
+      {"Prise/n", "pn", "Pr"}, {"Zehe(n)", "Ze", "Ze"},  {"Päckchen", "pk", "Pk"}, {"Stück", "ea", "St"},
+      {"lb.", "lb", "lb"},     {"oz", "oz", "oz"},       {"Pfund", "Pf", "Pf"},    {"Ds", "cn", "Ds"},
+      {"ds", "ds", "Sp"},      {"fl", "fl", "fl"},       {"Fl", "Fl", "Fl"},       {"GRAMM", "g", "g"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

@@ -1,9 +1,10 @@
+#include "databases/databases_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/config.h"
-#include "databases/databases_dialog.h"
 #include "platform/scripted_console.h"
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"

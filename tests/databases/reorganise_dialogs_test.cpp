@@ -1,9 +1,10 @@
+#include "databases/reorganise_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include "base/config.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
-#include "databases/reorganise_dialogs.h"
 #include "platform/scripted_console.h"
 #include "tests/support/testkit.h"
 

@@ -32,7 +32,8 @@ TEST(LexiconModel, ExplanationBreaksAfterTheLastBlankOfEach68Characters) {
     EXPECT_EQ(BreakExplanation(text, 68).size(), BreakExplanation(text, 70).size() + 1) << rest;
   }
   // A word longer than a line is cut where the line ends.
-  EXPECT_EQ(BreakExplanation(std::string(100, 'x'), 68), (std::vector<std::string>{std::string(68, 'x'), std::string(32, 'x')}));
+  EXPECT_EQ(BreakExplanation(std::string(100, 'x'), 68),
+            (std::vector<std::string>{std::string(68, 'x'), std::string(32, 'x')}));
   EXPECT_EQ(BreakExplanation("", 68), std::vector<std::string>{""});
 }
 
@@ -67,7 +68,7 @@ TEST_F(LexiconTest, SearchFindsPartsOfKeywordsGoesOnAndEndsWithTheNotice) {
 }
 
 TEST_F(LexiconTest, SearchDialogShowsEntriesStoresTheTermAndReportsTheEnd) {
-  Keys({"Enter"});           // "Suchen im Lexikon"
+  Keys({"Enter"});  // "Suchen im Lexikon"
   Type("strudel");
   Keys({"Enter"});
   EXPECT_THROW(ShowLexicon(), ScriptExhausted);

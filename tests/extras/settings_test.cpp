@@ -25,7 +25,7 @@ class Settings : public testing::ConsoleTest {
 TEST_F(Settings, F10StoresEveryFieldSwitchesTheUnitTableAndWritesTheFile) {
   Type("nano -w");  // the editor keeps its case
   Keys({"Enter"});
-  Type("lpt2");     // the port is capitalised
+  Type("lpt2");  // the port is capitalised
   Keys({"Enter"});
   Type("#27 #64");
   Keys({"Enter", "X", "Enter", "x", "Enter"});

@@ -58,7 +58,7 @@ TEST(SystemInfo, FiguresFromFixtureProc) {
   ASSERT_EQ(s.FileSystems.size(), 4u);
   EXPECT_EQ(s.FileSystems[0].Label, "Rezeptve");  // its last part, cut to the label's width
   EXPECT_EQ(s.FileSystems[1].Label, "/");
-  EXPECT_GT(s.FileSystems[1].FreeKilobytes, 0);   // "/" exists here and can be asked
+  EXPECT_GT(s.FileSystems[1].FreeKilobytes, 0);  // "/" exists here and can be asked
   EXPECT_EQ(s.FileSystems[2].Label, "USB Stic");
   EXPECT_EQ(s.FileSystems[3].Label, "/home");
 }
@@ -79,7 +79,7 @@ TEST_F(SystemInfoScreen, ShowsTheMachinesFiguresInTheOldLayout) {
   EXPECT_EQ(RowAtLastKey(7, 2, 20), " Netzwerk        : ");
   EXPECT_EQ(RowAtLastKey(8, 2, 20), " Angemeldet als  : ");
   EXPECT_EQ(RowAtLastKey(16, 4, 46), "Laufwerk-Informationen. Alle Angaben in KB.");
-  EXPECT_EQ(BackgroundAt(4, 18), 3);  // the first file system's label on cyan
+  EXPECT_EQ(BackgroundAt(4, 18), 3);   // the first file system's label on cyan
   EXPECT_EQ(BackgroundAt(13, 18), 1);  // and the gap after it, ten columns on, not
   EXPECT_EQ(RowAtLastKey(24, 35, 45), ">>>TASTE<<<");
 }

@@ -8,6 +8,8 @@
 #include "platform/cp437.h"
 #include "tests/support/testkit.h"
 
+// The tables of keys and cases keep their columns: a row per line of thought.
+// clang-format off
 namespace tellario {
 namespace {
 
@@ -247,3 +249,4 @@ TEST_F(EditTextTest, MissingFileToLoadAndEscWithChanges) {
 
 }  // namespace
 }  // namespace tellario
+// clang-format on

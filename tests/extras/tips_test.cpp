@@ -19,7 +19,8 @@ class TipsTest : public testing::ConsoleTest {
   TipsTest() { InitialisePaths(dir_.Path()); }
   void WriteTips(int count) {
     std::string help = "###HAUPT\r\nHilfe\r\n###\r\n";
-    for (int n = 1; n <= count; ++n) help += "###TIP" + ZeroPad(n, 3) + "\r\nTip Nummer " + std::to_string(n) + "\r\n###\r\n";
+    for (int n = 1; n <= count; ++n)
+      help += "###TIP" + ZeroPad(n, 3) + "\r\nTip Nummer " + std::to_string(n) + "\r\n###\r\n";
     dir_.Write("TELLARIO.HLP", help);
   }
   std::string TipShown() const { return Trim(Row(10, 13, 67)); }
@@ -76,8 +77,7 @@ TEST_F(TipsTest, MenuOpensTheChosenTopic) {
 TEST(ShippedTips, EveryTipFitsItsWindow) {
   const std::string help = std::string(TELLARIO_PROGRAM_DIR) + "/TELLARIO.HLP";
   int n = 1;
-  for (std::vector<std::string> lines;
-       ReadTopic(help, "TIP" + ZeroPad(n, 3), 26, lines) == TopicStatus::kFound; ++n) {
+  for (std::vector<std::string> lines; ReadTopic(help, "TIP" + ZeroPad(n, 3), 26, lines) == TopicStatus::kFound; ++n) {
     EXPECT_LE(lines.size(), 7u) << n;
     for (const std::string& line : lines) {
       EXPECT_LE(line.size() + 1, 55u) << n << ": " << line;

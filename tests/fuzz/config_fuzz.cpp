@@ -13,8 +13,8 @@ bool Same(const ProgramConfig& a, const ProgramConfig& b) {
          a.UmlautConverter == b.UmlautConverter && a.MealMasterUnits == b.MealMasterUnits &&
          a.ScreenSaverMinutes == b.ScreenSaverMinutes && a.IndexHeaderLines == b.IndexHeaderLines &&
          a.IndexFooterLines == b.IndexFooterLines && a.ImportOptions == b.ImportOptions &&
-         a.ExportOptions == b.ExportOptions && a.NoExitQuestion == b.NoExitQuestion &&
-         a.TipsAtStart == b.TipsAtStart && a.LexiconSearchTerm == b.LexiconSearchTerm;
+         a.ExportOptions == b.ExportOptions && a.NoExitQuestion == b.NoExitQuestion && a.TipsAtStart == b.TipsAtStart &&
+         a.LexiconSearchTerm == b.LexiconSearchTerm;
 }
 }  // namespace
 
@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (loaded.ExternalEditor.size() > 80 || loaded.PrinterPort.size() > 10 || loaded.PageFeed.size() > 40 ||
       loaded.UmlautConverter.size() > 1 || loaded.LexiconSearchTerm.size() > 40)
     std::abort();
-  for (const std::string& s : loaded.IndexHeaderLines) if (s.size() > 67) std::abort();
-  for (const std::string& s : loaded.ImportOptions) if (s.size() > 80) std::abort();
+  for (const std::string& s : loaded.IndexHeaderLines)
+    if (s.size() > 67) std::abort();
+  for (const std::string& s : loaded.ImportOptions)
+    if (s.size() > 80) std::abort();
   SaveConfig();
   Config() = ProgramConfig{};
   LoadConfig();

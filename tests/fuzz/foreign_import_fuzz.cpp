@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (ImportParser parser : {MealMasterImporter, CompuChefImporter}) {
     std::vector<ImportProblem> problems;
     ImportLines parsed(text);
-    parser(parsed, umlauts, [&](ImportedRecipe&& r) { return Fits(r, lines, problems) || (std::abort(), false); }, problems);
+    parser(
+        parsed, umlauts, [&](ImportedRecipe&& r) { return Fits(r, lines, problems) || (std::abort(), false); },
+        problems);
     for (const ImportProblem& p : problems)
       if (p.Line < 1 || p.Line > lines) std::abort();
   }

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const LexiconReader reader(kLexiconFile);
   for (long n = 0; n <= reader.Count() + 1; ++n) {
     const LexiconEntry entry = reader.Entry(n);
-    if (entry.Keyword.size() > kLexiconKeywordWidth || entry.Explanation.size() > kLexiconExplanationWidth) std::abort();
+    if (entry.Keyword.size() > kLexiconKeywordWidth || entry.Explanation.size() > kLexiconExplanationWidth)
+      std::abort();
     for (const std::size_t limit : {68u, 70u})
       for (const std::string& line : BreakExplanation(entry.Explanation, limit))
         if (line.size() > limit) std::abort();

@@ -19,12 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                CategoryMap("Desserts = Nachspeise\r\n")};
   const std::string_view page(reinterpret_cast<const char*>(data + 1), size - 1);
   std::vector<ImportProblem> problems;
-  ReadWebPage(page, tables, umlauts, [&](ImportedRecipe&& r) {
-    const Recipe& v = r.Value;
-    if (v.Title.empty() || v.Ingredients.empty() || v.Preparation.empty()) std::abort();
-    FitToRecord(r, problems);
-    if (!fuzz::FitsRecord(v)) std::abort();
-    return true;
-  }, problems);
+  ReadWebPage(
+      page, tables, umlauts,
+      [&](ImportedRecipe&& r) {
+        const Recipe& v = r.Value;
+        if (v.Title.empty() || v.Ingredients.empty() || v.Preparation.empty()) std::abort();
+        FitToRecord(r, problems);
+        if (!fuzz::FitsRecord(v)) std::abort();
+        return true;
+      },
+      problems);
   return 0;
 }

@@ -37,8 +37,8 @@ IngredientSlot Slot(std::string amount, std::string unit, std::string name) {
 std::string Recipe1(std::string_view titleLine, std::string_view head) {
   return "*************************************************\n" + std::string(titleLine) +
          "\n*************************************************\n" + std::string(head) +
-         "\n-------------------- INGREDIENTS --------------------\n" + Line("200", "g", "Mehl") +
-         "\n" + Line("    1 1/2", "cups", "Milk") + Line("2", "", "Eier") + Line("1 1/2 to 2", "tbsp", "Sugar") +
+         "\n-------------------- INGREDIENTS --------------------\n" + Line("200", "g", "Mehl") + "\n" +
+         Line("    1 1/2", "cups", "Milk") + Line("2", "", "Eier") + Line("1 1/2 to 2", "tbsp", "Sugar") +
          "-------------------- DIRECTIONS  --------------------\n\n"
          "Alles verrühren.\n\n\nBacken.\n\n*** Recipe from Compu-Chef ***\n"_cp.str();
 }
@@ -96,9 +96,10 @@ TEST(CompuChefImport, HeaderAndHeadCases) {
 TEST(CompuChefImport, RecipeFramesAndTheEndOfTheInput) {
   // Three or four asterisks start nothing; a recipe without its end line
   // ends at the next start; the last line of the input is read too.
-  const std::string text = "***\n****\n*****\n*** Eins **\nCategories: A\n---- DIRECTIONS  ----\nErste.\n"
-                           "*****\n*** Zwei **\n---- INGREDIENTS ----\n" +
-                           Line("1", "", "Ei") + "---- DIRECTIONS  ----\nZweite.";
+  const std::string text =
+      "***\n****\n*****\n*** Eins **\nCategories: A\n---- DIRECTIONS  ----\nErste.\n"
+      "*****\n*** Zwei **\n---- INGREDIENTS ----\n" +
+      Line("1", "", "Ei") + "---- DIRECTIONS  ----\nZweite.";
   std::vector<ImportProblem> problems;
   const auto recipes = Parse(text, &problems);
   ASSERT_EQ(recipes.size(), 2u);

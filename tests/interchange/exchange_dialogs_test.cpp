@@ -55,7 +55,8 @@ TEST_F(ExchangeDialogs, ExportAllThenImportIntoANewDatabase) {
   EXPECT_TRUE(ShownAtLastKey("OK. 0000002 Rezepte exportiert. >>>Taste<<<"));
   const std::vector<Recipe> originals = Recipes();
   std::string expected;
-  for (const Recipe& r : originals) AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, expected);
+  for (const Recipe& r : originals)
+    AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, expected);
   EXPECT_EQ(dir_.Read("AUSGABE/EXPORT.TL"), expected);
   EXPECT_FALSE(dir_.Exists("TEMP.$$$"));
 
@@ -171,8 +172,9 @@ TEST_F(ExchangeDialogs, MealMasterSpellingIsABoxOfTheMealMasterExportAndIsRememb
 }
 
 TEST_F(ExchangeDialogs, OutsideEncodingsAreConvertedAndReported) {
-  const std::string recipe = "ZZZZZ\r\nTitel: Käsespätzle\r\nZUTATEN ---------\r\n      1    Zwiebel – groß\r\n"
-                             "ZUBEREITUNG -----------\r\nIn Butter bräunen \xFF.\r\nZZZZZ\r\n";
+  const std::string recipe =
+      "ZZZZZ\r\nTitel: Käsespätzle\r\nZUTATEN ---------\r\n      1    Zwiebel – groß\r\n"
+      "ZUBEREITUNG -----------\r\nIn Butter bräunen \xFF.\r\nZZZZZ\r\n";
   dir_.Write("UTF8.TL", recipe);  // UTF-8 but for one byte
   ImportFile("UTF8.TL");
   Keys({"J", "Esc", "N"});  // show the report, leave it, keep the file

@@ -119,7 +119,8 @@ TEST(ExchangeImporter, IngredientLines) {
        {Slot("500", "g", "Mehl", 1), Slot("1234567", "EL", "Wasser", 2)}},
       {std::string(36, ' ') + "    250 ml Milch", {Slot("250", "ml", "Milch", 2)}},
       {"---------------------Teig--------------------", {Slot("", "", HeadingMark + std::string("Teig:"), 1)}},
-      {"------------------Für den Teig:-------------"_cp.str(), {Slot("", "", HeadingMark + "Für den Teig:"_cp.str(), 1)}},
+      {"------------------Für den Teig:-------------"_cp.str(),
+       {Slot("", "", HeadingMark + "Für den Teig:"_cp.str(), 1)}},
   };
   for (const Case& c : cases) {
     const Parsed p = Parse(OneRecipe({"Titel: T"}, {c.line, ""}, {}));
@@ -138,15 +139,15 @@ TEST(ExchangeImporter, PreparationComesBackAsItWasWritten) {
 
 TEST(ExchangeImporter, DamagedAndUnusualInput) {
   // No end line: the last line is preparation too; trailing empty lines are not.
-  Parsed p = Parse(Lines({"ZZZZZ", "Titel: A", "ZUTATEN ---------", "ZUBEREITUNG -----------", "Letzte Zeile", "",
-                          ""}));
+  Parsed p =
+      Parse(Lines({"ZZZZZ", "Titel: A", "ZUTATEN ---------", "ZUBEREITUNG -----------", "Letzte Zeile", "", ""}));
   ASSERT_EQ(p.recipes.size(), 1u);
   EXPECT_EQ(p.recipes[0].Value.Preparation, (std::vector<std::string>{"Letzte Zeile"}));
   EXPECT_TRUE(p.problems.empty());
 
   // A recipe without a title is skipped and named; the next one is read.
-  p = Parse(Lines({"Text davor", "", "Rezepte von \"TELLARIO\"", "Kategorien: X", "ZUTATEN ---------",
-                   "      1    Ei", "ZZZZZ"}) +
+  p = Parse(Lines({"Text davor", "", "Rezepte von \"TELLARIO\"", "Kategorien: X", "ZUTATEN ---------", "      1    Ei",
+                   "ZZZZZ"}) +
             OneRecipe({"Titel: B"}, {}, {}));
   ASSERT_EQ(p.recipes.size(), 1u);
   EXPECT_EQ(p.recipes[0].Value.Title, "B");
@@ -167,10 +168,10 @@ TEST(ExchangeImporter, DamagedAndUnusualInput) {
 
 TEST(ExchangeImporter, AMissingIngredientLineIsReadOnAndNamed) {
   // The head, then ingredients without their ZUTATEN line; the next recipe is whole.
-  const Parsed p = Parse(Lines({"ZZZZZ", "Titel: Ohne", "Portion: 2", "", "    500 g  Mehl",
-                                "-------------------Teig-------------------", "ZUBEREITUNG -----------", "Kneten.",
-                                "ZZZZZ"}) +
-                         OneRecipe({"Titel: Danach"}, {"      1    Ei"}, {}));
+  const Parsed p =
+      Parse(Lines({"ZZZZZ", "Titel: Ohne", "Portion: 2", "", "    500 g  Mehl",
+                   "-------------------Teig-------------------", "ZUBEREITUNG -----------", "Kneten.", "ZZZZZ"}) +
+            OneRecipe({"Titel: Danach"}, {"      1    Ei"}, {}));
   ASSERT_EQ(p.recipes.size(), 2u);
   EXPECT_EQ(p.recipes[0].Value.Portions, "2");
   EXPECT_EQ(p.recipes[0].Value.Ingredients,
@@ -185,8 +186,8 @@ TEST(ExchangeImporter, AMissingIngredientLineIsReadOnAndNamed) {
 
 TEST(ExchangeImporter, ConvertsWhatItReadsButNotHeadings) {
   const Parsed p =
-      Parse(OneRecipe({"Titel: Kaesekuchen", "Kategorien: Gebaeck"}, {"      1    Quark aus Baeckerei", "------------------Aepfel------------------"},
-                      {"Ruehren."}),
+      Parse(OneRecipe({"Titel: Kaesekuchen", "Kategorien: Gebaeck"},
+                      {"      1    Quark aus Baeckerei", "------------------Aepfel------------------"}, {"Ruehren."}),
             {true, false});
   ASSERT_EQ(p.recipes.size(), 1u);
   const Recipe& r = p.recipes[0].Value;
@@ -203,8 +204,7 @@ TEST(ExchangeImporter, StopsWhenTheSinkSaysSo) {
   const std::string text = OneRecipe({"Titel: A"}, {}, {}) + OneRecipe({"Titel: B"}, {}, {});
   ImportLines in(text);
   ExchangeImporter(
-      in, {},
-      [&taken](ImportedRecipe&&) { return ++taken < 1; }, problems);
+      in, {}, [&taken](ImportedRecipe&&) { return ++taken < 1; }, problems);
   EXPECT_EQ(taken, 1);
 }
 
@@ -257,7 +257,8 @@ class ImportFrameTest : public ::testing::Test {
   }
   std::string ExportAll() const {
     std::string out;
-    for (const Recipe& r : Recipes()) AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, out);
+    for (const Recipe& r : Recipes())
+      AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, out);
     return out;
   }
   std::string Titles() const {
@@ -278,7 +279,8 @@ TEST_F(ImportFrameTest, AFullDiskStopsTheRunAndCountsWhatIsStored) {
   Import(OneRecipe({"Titel: Erstes"}, {"    500 g  Mehl"}, {"Backen."}));
   const std::string ind = dir_.Read("DATEN/REZEPTE.IND"), dat = dir_.Read("DATEN/REZEPTE.DAT");
   std::string many;
-  for (int n = 1; n <= 50; ++n) many += OneRecipe({"Titel: Kuchen " + std::to_string(n)}, {"    500 g  Mehl"}, {"Backen."});
+  for (int n = 1; n <= 50; ++n)
+    many += OneRecipe({"Titel: Kuchen " + std::to_string(n)}, {"    500 g  Mehl"}, {"Backen."});
   ImportCounters counters;
   {
     const testing::FileSizeLimit full(1000);  // the index of 50 more records does not fit
@@ -292,9 +294,10 @@ TEST_F(ImportFrameTest, AFullDiskStopsTheRunAndCountsWhatIsStored) {
 }
 
 TEST_F(ImportFrameTest, RecordOfAnImportedRecipe) {
-  Import(OneRecipe({"Titel: Suppe", "Kategorien: Suppe, Vorspeise", "Portion: 4 portionen"},
-                   {"    500 g  Mehl" + std::string(21, ' ') + "      3    Eier", "-----------------Teig-----------------"},
-                   {"Kochen."}));
+  Import(OneRecipe(
+      {"Titel: Suppe", "Kategorien: Suppe, Vorspeise", "Portion: 4 portionen"},
+      {"    500 g  Mehl" + std::string(21, ' ') + "      3    Eier", "-----------------Teig-----------------"},
+      {"Kochen."}));
   // An imported block keeps its lines and has no closing LineEnd.
   const std::string zut = dir_.Read("DATEN/REZEPTE.ZUT");
   EXPECT_EQ(zut, std::string("500    \x1Eg \x1FMehl\x03") + "3      \x1E  \x1F" + "Eier\x12" + "\x15Teig:\x12");
@@ -372,7 +375,8 @@ TEST_F(ImportFrameTest, CutsAndWrapsAreReported) {
     EXPECT_EQ(problems_[i].Line, expected[i].first) << problems_[i].Text;
     EXPECT_EQ(problems_[i].Text.rfind(expected[i].second + " ", 0), 0u) << problems_[i].Text;
   }
-  EXPECT_EQ(problems_[2].Text, "Portionsart auf 11 Zeichen gekürzt: \"Riesenportionen\""_cp.str()) << "the filler's words";
+  EXPECT_EQ(problems_[2].Text, "Portionsart auf 11 Zeichen gekürzt: \"Riesenportionen\""_cp.str())
+      << "the filler's words";
 }
 
 TEST_F(ImportFrameTest, ALongTitleIsCutAtAWordsEndWithOneHint) {
@@ -390,9 +394,10 @@ TEST_F(ImportFrameTest, ADroppedDuplicateLeavesNoHintsAndAStopIsReported) {
   Import(OneRecipe({"Titel: A"}, {}, {}));
   const std::string longTitle = "Titel: " + std::string(70, 't');
   Answers drop({DuplicateAnswer::kDrop});
-  const ImportCounters c = Import(Lines({"ZZZZZ", "Kategorien: ohne Titel", "ZUTATEN ---------", "ZZZZZ"}) +
-                                      OneRecipe({"Titel: A", "Portion: 12345"}, {}, {}) + OneRecipe({longTitle}, {}, {}),
-                                  drop);
+  const ImportCounters c =
+      Import(Lines({"ZZZZZ", "Kategorien: ohne Titel", "ZUTATEN ---------", "ZZZZZ"}) +
+                 OneRecipe({"Titel: A", "Portion: 12345"}, {}, {}) + OneRecipe({longTitle}, {}, {}),
+             drop);
   EXPECT_EQ(c.Duplicates, 1);
   EXPECT_EQ(c.Skipped, 1);
   ASSERT_EQ(problems_.size(), 2u) << "the skipped recipe and the new one's title, not the dropped one's portions";
@@ -420,8 +425,12 @@ TEST_F(ImportFrameTest, ADroppedDuplicateLeavesNoHintsAndAStopIsReported) {
 }
 
 TEST_F(ImportFrameTest, ControlBytesBecomeBlanks) {
-  Import(OneRecipe({"Titel: Kuchen\x01" "Torte"}, {"      1 St Ei\x1B" "er"},
-                   {"Backen\x0C" "und\x07 essen"}));
+  Import(OneRecipe({"Titel: Kuchen\x01"
+                    "Torte"},
+                   {"      1 St Ei\x1B"
+                    "er"},
+                   {"Backen\x0C"
+                    "und\x07 essen"}));
   const std::vector<Recipe> r = Recipes();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].Title, "Kuchen Torte");
@@ -475,8 +484,8 @@ std::vector<Recipe> GeneratedRecipes(int count) {
       }
       std::string name = words[static_cast<std::size_t>(number(0, 7))];
       while (name.size() < static_cast<std::size_t>(number(1, 27))) name += "x";
-      r.Ingredients.push_back(Slot(std::string(static_cast<std::size_t>(number(0, 7)), '9'),
-                                   number(0, 1) ? "g" : "", name, 0));
+      r.Ingredients.push_back(
+          Slot(std::string(static_cast<std::size_t>(number(0, 7)), '9'), number(0, 1) ? "g" : "", name, 0));
     }
     for (int l = number(0, 30); l > 0; --l)
       r.Preparation.push_back(number(0, 3) ? std::string(static_cast<std::size_t>(number(1, 78)), 'w') : "");
@@ -517,7 +526,8 @@ TEST_F(ImportFrameTest, RoundTripThroughTheExchangeFormat) {
 TEST_F(ImportFrameTest, AnImportStoppedAtAnyWriteLeavesWholeRecipes) {
   const std::vector<Recipe> before = {AwkwardRecipes()[0]};
   std::string text;
-  for (const Recipe& r : GeneratedRecipes(40)) AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, text);
+  for (const Recipe& r : GeneratedRecipes(40))
+    AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, text);
   const long steps = 3;  // the batch: .DAT, .ZUT, then .IND
   for (long n = 1; n <= steps; ++n) {
     DeleteRecipeFiles(files_);

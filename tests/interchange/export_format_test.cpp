@@ -48,11 +48,27 @@ const std::string kHeadingLine = Hyphens(31) + "Für den Teig"_cp.str() + Hyphen
 
 TEST(ExportFormat, ExchangeFormatByteForByte) {
   EXPECT_EQ(kHeadingLine.size(), 75u);
-  EXPECT_EQ(Export(Apfelkuchen(), ExportFormat::kExchange),
-            Lines({"ZZZZZ Rezepte von \"Tellario\" v1.4", "", "       Titel: Apfelkuchen",
-                   "  Kategorien: Backen, Kuchen", "     Portion: 12 Stück"_cp, "", "ZUTATEN " + Hyphens(68), "",
-                   kPairLine, "", kHeadingLine, kSaltLine, "", "", "ZUBEREITUNG " + Hyphens(64),
-                   "Mehl und Eier verrühren."_cp, "", "Backen.", "", "ZZZZZ", ""}));
+  EXPECT_EQ(Export(Apfelkuchen(), ExportFormat::kExchange), Lines({"ZZZZZ Rezepte von \"Tellario\" v1.4",
+                                                                   "",
+                                                                   "       Titel: Apfelkuchen",
+                                                                   "  Kategorien: Backen, Kuchen",
+                                                                   "     Portion: 12 Stück"_cp,
+                                                                   "",
+                                                                   "ZUTATEN " + Hyphens(68),
+                                                                   "",
+                                                                   kPairLine,
+                                                                   "",
+                                                                   kHeadingLine,
+                                                                   kSaltLine,
+                                                                   "",
+                                                                   "",
+                                                                   "ZUBEREITUNG " + Hyphens(64),
+                                                                   "Mehl und Eier verrühren."_cp,
+                                                                   "",
+                                                                   "Backen.",
+                                                                   "",
+                                                                   "ZZZZZ",
+                                                                   ""}));
 }
 
 TEST(ExportFormat, AsciiListingByteForByte) {
@@ -65,10 +81,9 @@ TEST(ExportFormat, MealMasterByteForByte) {
   // The second entry at column 42, where the Meal-Master format has it.
   const std::string pairLine = "    500 g  Mehl" + std::string(26, ' ') + "      3    Eier";
   EXPECT_EQ(Export(Apfelkuchen(), ExportFormat::kMealMaster),
-            Lines({"---------- Von Tellario v1.4 exportiert ins Meal-Master Format", "",
-                   "      Title: Apfelkuchen", " Categories: Backen, Kuchen", "      Yield: 12 Stück"_cp, "",
-                   pairLine, "", kHeadingLine, kSaltLine, "", "Mehl und Eier verrühren."_cp, "", "Backen.", "-----",
-                   ""}));
+            Lines({"---------- Von Tellario v1.4 exportiert ins Meal-Master Format", "", "      Title: Apfelkuchen",
+                   " Categories: Backen, Kuchen", "      Yield: 12 Stück"_cp, "", pairLine, "", kHeadingLine, kSaltLine,
+                   "", "Mehl und Eier verrühren."_cp, "", "Backen.", "-----", ""}));
 }
 
 // An imported block ends with its last line: no empty line of its own before the preparation.
@@ -91,8 +106,8 @@ TEST(ExportFormat, ABlockWithoutAClosingEmptyLineGetsNone) {
 TEST(ExportFormat, MealMasterSpellingWritesMealMasterCodesAndAmounts) {
   Recipe r;
   r.Title = "Codes";
-  r.Ingredients = {Entry("1,5", "EL", "Öl"_cp, 1),   Entry("\xAB", "TL", "Salz", 2), Entry("2\xAB", "St", "Eier", 1),
-                   Entry("0,25", "l", "Milch", 2), Entry("1,2", "Pf", "Mehl", 1), Entry("1-1,5", "Ze", "Knoblauch", 2),
+  r.Ingredients = {Entry("1,5", "EL", "Öl"_cp, 1), Entry("\xAB", "TL", "Salz", 2), Entry("2\xAB", "St", "Eier", 1),
+                   Entry("0,25", "l", "Milch", 2), Entry("1,2", "Pf", "Mehl", 1),  Entry("1-1,5", "Ze", "Knoblauch", 2),
                    Entry("3", "", "Äpfel"_cp, 1)};
   long uncoded = 0;
   std::string out;
@@ -102,8 +117,8 @@ TEST(ExportFormat, MealMasterSpellingWritesMealMasterCodesAndAmounts) {
     return left + std::string(right);
   };
   EXPECT_NE(out.find("\r\n\r\n" + pair("  1 1/2 tb Öl"_cp, "    1/2 ts Salz") + "\r\n" +
-                     pair("  2 1/2 ea Eier", "    1/4 l  Milch") + "\r\n" + pair("    1.2 Pf Mehl", "1-1 1/2 Ze Knoblauch") +
-                     "\r\n      3    Äpfel\r\n"_cp.str()),
+                     pair("  2 1/2 ea Eier", "    1/4 l  Milch") + "\r\n" +
+                     pair("    1.2 Pf Mehl", "1-1 1/2 Ze Knoblauch") + "\r\n      3    Äpfel\r\n"_cp.str()),
             std::string::npos)
       << out;
   EXPECT_EQ(uncoded, 2);  // Pf and Ze have no Meal-Master code
@@ -147,8 +162,9 @@ TEST(ExportFormat, SlotsWithoutColumnsArePairedAsTheEditorPairsThem) {
   r.Ingredients = {Entry("1", "", "A", 0), Heading("H"), Entry("2", "", "B", 0), Entry("3", "", "C", 0),
                    Entry("4", "", "D", 0)};
   const std::string out = Export(r, ExportFormat::kAscii);
-  EXPECT_NE(out.find("\r\n      1    A\r\n\r\nH\r\n      2    B" + std::string(24, ' ') + "      3    C\r\n      4    D\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("\r\n      1    A\r\n\r\nH\r\n      2    B" + std::string(24, ' ') + "      3    C\r\n      4    D\r\n"),
+      std::string::npos)
       << out;
 }
 

@@ -36,7 +36,9 @@ std::vector<Line> ReadAll(ImportLines& in) {
 // Input given piece by piece reads as the whole does, wherever the pieces
 // end: inside a line, between CR and LF, in a run of empty lines.
 TEST(ImportLines, PiecesReadAsTheWhole) {
-  const std::string text = "Titel: Suppe\r\n\r\n\tZwei\x0C" "Teile \r\rCR allein\rLF\n\n\nEnde ohne Zeilenende";
+  const std::string text =
+      "Titel: Suppe\r\n\r\n\tZwei\x0C"
+      "Teile \r\rCR allein\rLF\n\n\nEnde ohne Zeilenende";
   ImportLines whole(text);
   const std::vector<Line> expected = ReadAll(whole);
   ASSERT_EQ(expected.size(), 14u);

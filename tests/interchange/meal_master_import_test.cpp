@@ -166,7 +166,10 @@ TEST(MealMasterImport, HeadFields) {
       {" Categories: a, b, c, d, e, f\n", {"a", "b", "c", "d", "e"}, "", ""},
       {" Categories:\n      Yield: 2 cups\n", {}, "2", "cups"},
       {" Categories: None\n      Yield: 2-3 dozen\n", {}, "2-3", "dozen"},
-      {" Categories: Middle east, Cookies & Squares, Fruits and nuts, Low-fat, low-fat, Sides\n", {"Middle-east", "Cookies-Squares", "Fruits-nuts", "Low-fat", "Sides"}, "", ""},
+      {" Categories: Middle east, Cookies & Squares, Fruits and nuts, Low-fat, low-fat, Sides\n",
+       {"Middle-east", "Cookies-Squares", "Fruits-nuts", "Low-fat", "Sides"},
+       "",
+       ""},
       {"      Yield: 6-8 Portionen\n", {}, "6-8", "Portionen"},
       {"      Yield: 10-12 Portionen\n", {}, "10", "Portionen"},
       {" Categories: X\n      Yield: 1 9-inch pie crust\n", {"X"}, "1", "9-inch pie"},
@@ -208,9 +211,8 @@ TEST(MealMasterImport, ReportsWhatTheRecordCannotHold) {
 }
 
 TEST(MealMasterImport, LineAfterCategoriesIsNotTakenAsYield) {
-  const Recipe r = Parse(std::string(kHeader) + "      Title: T\n Categories: X\n      1 c  Flour\n" +
-                         "  Stir.\nMMMMM\n")
-                       .First();
+  const Recipe r =
+      Parse(std::string(kHeader) + "      Title: T\n Categories: X\n      1 c  Flour\n" + "  Stir.\nMMMMM\n").First();
   EXPECT_EQ(r.Portions, "");
   EXPECT_EQ(r.Ingredients, std::vector<IngredientSlot>{Slot("1", "c", "Flour")});
   EXPECT_EQ(r.Preparation, std::vector<std::string>{"Stir."});
@@ -221,7 +223,7 @@ TEST(MealMasterImport, HeadingStyles) {
                                  "-----------------LOW-FAT TOPPING:--------------\n      2 tb Yogurt\n"
                                  "=======FÜR DEN TEIG=======\n           For the sauce:\n"_cp.str()))
                        .First();
-  const std::vector<IngredientSlot> expected = {Heading("FILLING:"), Slot("1", "c", "Flour"),
+  const std::vector<IngredientSlot> expected = {Heading("FILLING:"),         Slot("1", "c", "Flour"),
                                                 Heading("LOW-FAT TOPPING:"), Slot("2", "tb", "Yogurt"),
                                                 Heading("FÜR DEN TEIG:"_cp), Heading("For the sauce:")};
   EXPECT_EQ(r.Ingredients, expected);
@@ -269,10 +271,11 @@ TEST(MealMasterImport, SecondColumnByLayout) {
 }
 
 TEST(MealMasterImport, ContinuationLinesContinueTheirColumn) {
-  const Parsed parsed = Parse(Recipe1("           -stray start\n" +
-                                      At("      1 c  Flour, all-purpose,", 42, "      2 tb Butter\n") +
-                                      At("           -sifted", 42, "           -melted\n") + "           -- twice\n"));
-  const std::vector<IngredientSlot> expected = {Slot("", "", "stray start"), Slot("1", "c", "Flour, all-purpose, sifted"),
+  const Parsed parsed =
+      Parse(Recipe1("           -stray start\n" + At("      1 c  Flour, all-purpose,", 42, "      2 tb Butter\n") +
+                    At("           -sifted", 42, "           -melted\n") + "           -- twice\n"));
+  const std::vector<IngredientSlot> expected = {Slot("", "", "stray start"),
+                                                Slot("1", "c", "Flour, all-purpose, sifted"),
                                                 Slot("2", "tb", "Butter melted", 2), Slot("", "", "twice")};
   EXPECT_EQ(parsed.First().Ingredients, expected);
   ASSERT_EQ(parsed.problems.size(), 2u);
@@ -341,10 +344,11 @@ TEST(MealMasterImport, ControlBytesCannotBreakTheBlocks) {
 
 TEST(MealMasterImport, UmlautsAreConvertedFieldByField) {
   // Converting the whole line first would move the second column.
-  const Recipe r = Parse(Recipe1(At("    100 g  Kaese, gerieben", 42, "      2    Eier\n  Ruehren.\n")),
-                         UmlautOptions{true, false})
-                       .First();
-  EXPECT_EQ(r.Ingredients, (std::vector<IngredientSlot>{Slot("100", "g", "Käse, gerieben"_cp), Slot("2", "", "Eier", 2)}));
+  const Recipe r =
+      Parse(Recipe1(At("    100 g  Kaese, gerieben", 42, "      2    Eier\n  Ruehren.\n")), UmlautOptions{true, false})
+          .First();
+  EXPECT_EQ(r.Ingredients,
+            (std::vector<IngredientSlot>{Slot("100", "g", "Käse, gerieben"_cp), Slot("2", "", "Eier", 2)}));
   EXPECT_EQ(r.Preparation, std::vector<std::string>{"Rühren."_cp});
 }
 
@@ -373,10 +377,12 @@ TEST(MealMasterImport, GermanConverterVariant) {
   EXPECT_EQ(r.Categories, (std::vector<std::string>{"Getreide", "Vegetarisch"}));
   EXPECT_EQ(r.Portions, "4");
   EXPECT_EQ(r.PortionKind, "Personen");
-  const std::vector<IngredientSlot> expected = {
-      Heading("BRATLINGE:"),          Slot("250", "g", "Grünkern; geschrotet"_cp),
-      Slot("2", "EL", "Greyerzer; fein gerieben"), Slot("1", "Pr", "Muskat"),
-      Slot("0,5", "l", "Gemüsebrühe"_cp), Slot("1", "", "Kugel(n) Vanilleeis")};
+  const std::vector<IngredientSlot> expected = {Heading("BRATLINGE:"),
+                                                Slot("250", "g", "Grünkern; geschrotet"_cp),
+                                                Slot("2", "EL", "Greyerzer; fein gerieben"),
+                                                Slot("1", "Pr", "Muskat"),
+                                                Slot("0,5", "l", "Gemüsebrühe"_cp),
+                                                Slot("1", "", "Kugel(n) Vanilleeis")};
   EXPECT_EQ(r.Ingredients, expected);
   EXPECT_EQ(r.Preparation, (std::vector<std::string>{"Quelle:", "-- Erfasst *RK* 01.01.05 von", "-- Heike", "",
                                                      "Den Grünkern in der Brühe quellen lassen."_cp}));
@@ -389,16 +395,16 @@ TEST(MealMasterImport, AmountsMovedRightAndTheirContinuations) {
                                  "    1 1/2 c  chopped onion\n  :          fine\n           ; or leek\n"
                                  "        1    bay leaf\n\n  Heat the oil.\n"))
                        .First();
-  EXPECT_EQ(r.Ingredients, (std::vector<IngredientSlot>{Slot("1/2", "ts", "coriander seed"),
-                                                        Slot("2", "tb", "vegetable oil"),
-                                                        Slot("1 1/2", "c", "chopped onion fine or leek"),
-                                                        Slot("1", "", "bay leaf")}));
+  EXPECT_EQ(r.Ingredients,
+            (std::vector<IngredientSlot>{Slot("1/2", "ts", "coriander seed"), Slot("2", "tb", "vegetable oil"),
+                                         Slot("1 1/2", "c", "chopped onion fine or leek"), Slot("1", "", "bay leaf")}));
   EXPECT_EQ(r.Preparation, std::vector<std::string>{"Heat the oil."});
 }
 
 TEST(MealMasterImport, UnitWordsWiderThanTheirColumns) {
-  const std::string body = "      1 c.  granulated sugar\n    1/2 tsp. salt\n      2 Tbsp butter\n"
-                           "      3 cups flour\n      1 lb. ground beef\n      2 Kugeln Eis\n";
+  const std::string body =
+      "      1 c.  granulated sugar\n    1/2 tsp. salt\n      2 Tbsp butter\n"
+      "      3 cups flour\n      1 lb. ground beef\n      2 Kugeln Eis\n";
   EXPECT_EQ(Parse(Recipe1(body)).First().Ingredients,
             (std::vector<IngredientSlot>{Slot("1", "c", "granulated sugar"), Slot("1/2", "ts", "salt"),
                                          Slot("2", "tb", "butter"), Slot("3", "c", "flour"),
@@ -413,9 +419,8 @@ TEST(MealMasterImport, AuthorsAndHeadingsBelongToThePreparation) {
                                  "  Whip the whites.\n----------\n"))
                        .First();
   EXPECT_EQ(r.Ingredients, std::vector<IngredientSlot>{Slot("1", "c", "Flour")});
-  EXPECT_EQ(r.Preparation,
-            (std::vector<std::string>{"-Jane Roe-", "", "Beat the eggs.", "", "meringue:", "Whip the whites.",
-                                      "----------"}));
+  EXPECT_EQ(r.Preparation, (std::vector<std::string>{"-Jane Roe-", "", "Beat the eggs.", "",
+                                                     "meringue:", "Whip the whites.", "----------"}));
 }
 
 TEST(MealMasterImport, TabIndentedConverterVariant) {
@@ -471,10 +476,13 @@ std::vector<Recipe> AwkwardRecipes() {
   full.Categories = {"Nudeln", "Käse"_cp, "Schwaben", "Hauptgericht", "Vegetarisch"};
   full.Portions = "4";
   full.PortionKind = "Personen";
-  full.Ingredients = {Slot("500", "g", "Mehl, Type 405", 1), Slot("5", "", "Eier", 2),
+  full.Ingredients = {Slot("500", "g", "Mehl, Type 405", 1),
+                      Slot("5", "", "Eier", 2),
                       Slot("", "", HeadingMark + "Für die Zwiebeln:"_cp.str(), 1),
-                      Slot("3", "", "Zwiebeln, in Ringe gehobelt", 1), Slot("1234567", "EL", "Butterschmalz", 2),
-                      Slot("", "Pr", "Salz", 1), Slot("1 1/2", "TL", std::string(25, 'n'), 1),
+                      Slot("3", "", "Zwiebeln, in Ringe gehobelt", 1),
+                      Slot("1234567", "EL", "Butterschmalz", 2),
+                      Slot("", "Pr", "Salz", 1),
+                      Slot("1 1/2", "TL", std::string(25, 'n'), 1),
                       Slot("250", "g", "Bergkäse, gerieben"_cp, 2)};
   for (int i = 0; i < 150; ++i) full.Preparation.push_back("Zeile " + std::to_string(i) + " Teig schaben.");
   full.Preparation[3] = "";

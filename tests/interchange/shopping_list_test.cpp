@@ -53,11 +53,10 @@ TEST_F(ShoppingListTest, TheFileByteForByte) {
   const std::string expected =
       "\r\n  Tellario Version 1.4  -  Einkaufsliste\r\n\r\n"
       "  Anzahl M  Zutat                        Benötigt für...               Nr.\r\n"_cp +
-      " " + std::string(78, '-') + "\r\n" +
-      "     500 g  Mehl" + std::string(25, ' ') + "Brot" + std::string(26, ' ') + "(1)\r\n" +
-      "     250 g  Mehl" + std::string(25, ' ') + "Kuchen mit einem langen Na... (3)\r\n" +
-      "       1 Pr Salz" + std::string(25, ' ') + "Brot" + std::string(26, ' ') + "(1)\r\n" +
-      " " + std::string(78, '-') + "\r\n  Zutaten für 3 Rezepte.\r\n\r\n"_cp;
+      " " + std::string(78, '-') + "\r\n" + "     500 g  Mehl" + std::string(25, ' ') + "Brot" + std::string(26, ' ') +
+      "(1)\r\n" + "     250 g  Mehl" + std::string(25, ' ') + "Kuchen mit einem langen Na... (3)\r\n" +
+      "       1 Pr Salz" + std::string(25, ' ') + "Brot" + std::string(26, ' ') + "(1)\r\n" + " " +
+      std::string(78, '-') + "\r\n  Zutaten für 3 Rezepte.\r\n\r\n"_cp;
   EXPECT_EQ(list.Text, expected);
 }
 
@@ -79,8 +78,9 @@ TEST_F(ShoppingListTest, OrderAndLongEntries) {
 
 TEST_F(ShoppingListTest, ANameSpreadOverEntriesIsListedWhole) {
   // As an import stores a name wider than the field: the words beyond it in a name-only entry below.
-  Add("C", {Slot("2", "", "Chiles, calif.; roast &", 1), Slot("1", "", "Eggs; separated", 2), Slot("", "", "peel", 1),
-            Slot("", "", "Salz", 1)},
+  Add("C",
+      {Slot("2", "", "Chiles, calif.; roast &", 1), Slot("1", "", "Eggs; separated", 2), Slot("", "", "peel", 1),
+       Slot("", "", "Salz", 1)},
       true);
   const std::vector<std::string> lines = EntryLines();
   ASSERT_EQ(lines.size(), 3u);
@@ -91,7 +91,8 @@ TEST_F(ShoppingListTest, ANameSpreadOverEntriesIsListedWhole) {
 
 TEST(ShoppingListSort, ManyEntriesStayInOrder) {
   std::vector<std::string> entries;
-  for (int i = 20000; i > 0; --i) entries.push_back(std::string(12, ' ') + std::to_string(i % 977) + "x" + std::to_string(i));
+  for (int i = 20000; i > 0; --i)
+    entries.push_back(std::string(12, ' ') + std::to_string(i % 977) + "x" + std::to_string(i));
   SortShoppingList(entries);
   EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
                              [](const std::string& a, const std::string& b) { return a.substr(12) < b.substr(12); }));
@@ -148,13 +149,16 @@ class PortionedShoppingListTest : public ShoppingListTest {
  protected:
   // Three marked recipes for 4, 2 and 6 and one that is not marked.
   PortionedShoppingListTest() {
-    Add("Pfannkuchen", {Slot("250", "g", "Mehl"), Slot("3", "", "Eier"), Slot("1/2", "l", "Milch"), Slot("1", "Pr", "Salz")},
-        true, "4");
-    Add("Waffeln", {Slot("125", "g", "Mehl"), Slot("2", "", "Eier"), Slot("1/4", "l", "Milch"), Slot("1", "Pr", "Salz"),
-                    Slot("etwas", "", "Zucker"), Slot("", "", "Zucker")},
+    Add("Pfannkuchen",
+        {Slot("250", "g", "Mehl"), Slot("3", "", "Eier"), Slot("1/2", "l", "Milch"), Slot("1", "Pr", "Salz")}, true,
+        "4");
+    Add("Waffeln",
+        {Slot("125", "g", "Mehl"), Slot("2", "", "Eier"), Slot("1/4", "l", "Milch"), Slot("1", "Pr", "Salz"),
+         Slot("etwas", "", "Zucker"), Slot("", "", "Zucker")},
         true, "2");
-    Add("Brot", {Slot("500", "g", "Mehl"), Slot("1", "Pk", "Hefe"), Slot("1", "TL", "Salz"), Slot("1,5", "EL", "Zucker")},
-        true, "6");
+    Add("Brot",
+        {Slot("500", "g", "Mehl"), Slot("1", "Pk", "Hefe"), Slot("1", "TL", "Salz"), Slot("1,5", "EL", "Zucker")}, true,
+        "6");
     Add("Suppe", {Slot("1", "l", "Milch")}, false, "4");
   }
 };

@@ -27,8 +27,8 @@ Recipe Apfelkuchen() {
   r.PortionKind = Cp("Stück");
   r.Ingredients = {Entry("500", "g", "Mehl", 1), Entry("3", "", "Eier", 2), Heading("Für den Belag:"),
                    Entry("1", "Pr", "Salz", 1), Entry("2", "Bd", "Minze", 1)};
-  r.Preparation = {Cp("Mehl und Eier"), Cp("verrühren."), "", "", Cp("Für den Belag:"), "", Cp("Äpfel schälen."),
-                   "", "Backen."};
+  r.Preparation = {
+      Cp("Mehl und Eier"), Cp("verrühren."), "", "", Cp("Für den Belag:"), "", Cp("Äpfel schälen."), "", "Backen."};
   return r;
 }
 
@@ -71,14 +71,13 @@ TEST(WebExport, ReadableSectionShowsTheRecipe) {
   const std::string page = Page({Apfelkuchen()});
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">"));
   EXPECT_TRUE(page.ends_with("</article>\n</body>\n</html>\n"));
-  for (const char* part :
-       {"<h2>Apfelkuchen</h2>", "<p class=\"portionen\">Portionen: 12 Stück</p>",
-        "<p class=\"kategorien\">Kategorien: Backen, Kuchen</p>",
-        "<tr><td class=\"menge\">500</td><td><abbr title=\"Gramm\">g</abbr></td><td>Mehl</td></tr>",
-        "<tr><td class=\"menge\">3</td><td></td><td>Eier</td></tr>",
-        "<tr><th class=\"gruppe\" colspan=\"3\">Für den Belag:</th></tr>",
-        "<tr><td class=\"menge\">2</td><td>Bd</td><td>Minze</td></tr>", "<p>Mehl und Eier verrühren.</p>",
-        "<h4>Für den Belag:</h4>\n<p>Äpfel schälen.</p>"})
+  for (const char* part : {"<h2>Apfelkuchen</h2>", "<p class=\"portionen\">Portionen: 12 Stück</p>",
+                           "<p class=\"kategorien\">Kategorien: Backen, Kuchen</p>",
+                           "<tr><td class=\"menge\">500</td><td><abbr title=\"Gramm\">g</abbr></td><td>Mehl</td></tr>",
+                           "<tr><td class=\"menge\">3</td><td></td><td>Eier</td></tr>",
+                           "<tr><th class=\"gruppe\" colspan=\"3\">Für den Belag:</th></tr>",
+                           "<tr><td class=\"menge\">2</td><td>Bd</td><td>Minze</td></tr>",
+                           "<p>Mehl und Eier verrühren.</p>", "<h4>Für den Belag:</h4>\n<p>Äpfel schälen.</p>"})
     EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
@@ -133,7 +132,8 @@ TEST(WebExport, EmptyPartsAreLeftOut) {
   r.Title = "Wasser";
   r.Categories = {"", ""};
   const std::string page = Page({r});
-  EXPECT_EQ(RecipeData(page)[0], Json::parse(R"({"@context": "https://schema.org", "@type": "Recipe", "name": "Wasser"})"));
+  EXPECT_EQ(RecipeData(page)[0],
+            Json::parse(R"({"@context": "https://schema.org", "@type": "Recipe", "name": "Wasser"})"));
   EXPECT_EQ(page.find("<table"), std::string::npos);
   EXPECT_EQ(page.find("Zubereitung"), std::string::npos);
   EXPECT_EQ(page.find("Kategorien"), std::string::npos);
@@ -143,8 +143,8 @@ TEST(WebExport, EmptyPartsAreLeftOut) {
 
 TEST(WebExport, PreparationHeadingsHeadOnlyWhenAStepFollows) {
   Recipe r;
-  r.Preparation = {"Vorbereitung:", "Waschen", "und putzen.", "", "Dazu:", "", "Tipp:", "Salz: nach Geschmack", "",
-                   "Reis."};
+  r.Preparation = {
+      "Vorbereitung:", "Waschen", "und putzen.", "", "Dazu:", "", "Tipp:", "Salz: nach Geschmack", "", "Reis."};
   // A heading line above the lines of its step, one before another heading, one at the end, one in a step.
   const Json steps = RecipeData(Page({r}))[0]["recipeInstructions"];
   EXPECT_EQ(steps, Json::parse(R"([
@@ -153,7 +153,8 @@ TEST(WebExport, PreparationHeadingsHeadOnlyWhenAStepFollows) {
     {"@type": "HowToSection", "name": "Tipp:", "itemListElement": [
       {"@type": "HowToStep", "text": "Salz: nach Geschmack"}, {"@type": "HowToStep", "text": "Reis."}]}])"));
   r.Preparation = {"Ende:"};
-  EXPECT_EQ(RecipeData(Page({r}))[0]["recipeInstructions"], Json::parse(R"([{"@type": "HowToStep", "text": "Ende:"}])"));
+  EXPECT_EQ(RecipeData(Page({r}))[0]["recipeInstructions"],
+            Json::parse(R"([{"@type": "HowToStep", "text": "Ende:"}])"));
 }
 
 // Slots of one column below each other give one ingredient when the words

@@ -71,10 +71,13 @@ struct Read {
 Read ReadPage(std::string_view page, std::vector<std::string> known = {}) {
   Read read;
   const WebImportTables tables{UnitTableKind::kGerman, std::move(known), {}};
-  ReadWebPage(page, tables, {}, [&](ImportedRecipe&& r) {
-    read.recipes.push_back(std::move(r));
-    return true;
-  }, read.problems);
+  ReadWebPage(
+      page, tables, {},
+      [&](ImportedRecipe&& r) {
+        read.recipes.push_back(std::move(r));
+        return true;
+      },
+      read.problems);
   return read;
 }
 
@@ -89,11 +92,11 @@ constexpr std::string_view kMinimal =
 TEST(WebPage, FindsTheRecipeInEveryJsonLdShape) {
   const std::string recipe = "{\"@type\":\"Recipe\"," + std::string(kMinimal) + "}";
   const std::string shapes[] = {
-      recipe,                                                                   // a plain object
-      "[{\"@type\":\"WebSite\",\"name\":\"X\"}," + recipe + "]",                // a list
+      recipe,                                                                                      // a plain object
+      "[{\"@type\":\"WebSite\",\"name\":\"X\"}," + recipe + "]",                                   // a list
       "{\"@context\":\"https://schema.org\",\"@graph\":[{\"@type\":\"Person\"}," + recipe + "]}",  // a @graph
-      "{\"@type\":[\"Recipe\",\"NewsArticle\"]," + std::string(kMinimal) + "}",  // the type a list
-      "{\"@type\":\"WebPage\",\"mainEntity\":" + recipe + "}",                 // inside another item
+      "{\"@type\":[\"Recipe\",\"NewsArticle\"]," + std::string(kMinimal) + "}",                    // the type a list
+      "{\"@type\":\"WebPage\",\"mainEntity\":" + recipe + "}",  // inside another item
       "{\"@type\":\"http://schema.org/Recipe\"," + std::string(kMinimal) + "}",
   };
   for (const std::string& shape : shapes) {
@@ -104,8 +107,9 @@ TEST(WebPage, FindsTheRecipeInEveryJsonLdShape) {
   }
   // A file of JSON-LD alone, and a page with two recipes.
   EXPECT_EQ(ReadPage(recipe).recipes.size(), 1u);
-  const std::string second = "{\"@type\":\"Recipe\",\"name\":\"Brot\",\"recipeIngredient\":[\"Mehl\"],"
-                             "\"recipeInstructions\":[\"Backen.\"]}";
+  const std::string second =
+      "{\"@type\":\"Recipe\",\"name\":\"Brot\",\"recipeIngredient\":[\"Mehl\"],"
+      "\"recipeInstructions\":[\"Backen.\"]}";
   EXPECT_EQ(ReadPage(Page("[" + recipe + "," + second + "]")).recipes.size(), 2u);
 }
 
@@ -135,11 +139,10 @@ TEST(WebPage, FillsEveryFieldOfTheRecord) {
   EXPECT_EQ(r.Ingredients[1], (IngredientSlot{"2", "EL", "Zucker", 1}));
   EXPECT_EQ(r.Ingredients[2].Unit, "Pr");
   EXPECT_EQ(r.Ingredients[3].Amount, "");  // the name goes on below
-  EXPECT_EQ(r.Preparation, (std::vector<std::string>{
-                               "Teig", "Mehl und Zucker mischen.", "", "Ruhen lassen.", "", "Belag",
-                               Cp("Äpfel schälen."), "",
-                               "Zubereitung 40 Min., Garzeit 45 Min., gesamt 1 Std. 25 Min.",
-                               "Quelle: https://example.org/kuchen, Oma"}));
+  EXPECT_EQ(r.Preparation, (std::vector<std::string>{"Teig", "Mehl und Zucker mischen.", "", "Ruhen lassen.", "",
+                                                     "Belag", Cp("Äpfel schälen."), "",
+                                                     "Zubereitung 40 Min., Garzeit 45 Min., gesamt 1 Std. 25 Min.",
+                                                     "Quelle: https://example.org/kuchen, Oma"}));
 }
 
 TEST(WebPage, YieldsAndTimes) {
@@ -148,11 +151,16 @@ TEST(WebPage, YieldsAndTimes) {
     const char* portions;
     const char* kind;
   };
-  const Case cases[] = {{"4", "4", ""},           {"\"4 Portionen\"", "4", "Portionen"}, {"\"4 servings\"", "4", "Portionen"},
-                        {"\"2-3\"", "2-3", ""},    {"\"Serves 6\"", "6", "Portionen"},    {"[\"8\",\"8 slices\"]", "8", "Scheiben"},
+  const Case cases[] = {{"4", "4", ""},
+                        {"\"4 Portionen\"", "4", "Portionen"},
+                        {"\"4 servings\"", "4", "Portionen"},
+                        {"\"2-3\"", "2-3", ""},
+                        {"\"Serves 6\"", "6", "Portionen"},
+                        {"[\"8\",\"8 slices\"]", "8", "Scheiben"},
                         {"\"Für 4 Personen\"", "4", "Personen"}};
   for (const Case& c : cases) {
-    const Read read = ReadPage(Page("{\"@type\":\"Recipe\"," + std::string(kMinimal) + ",\"recipeYield\":" + c.yield + "}"));
+    const Read read =
+        ReadPage(Page("{\"@type\":\"Recipe\"," + std::string(kMinimal) + ",\"recipeYield\":" + c.yield + "}"));
     ASSERT_EQ(read.recipes.size(), 1u) << c.yield;
     EXPECT_EQ(read.First().Portions, c.portions) << c.yield;
     EXPECT_EQ(read.First().PortionKind, c.kind) << c.yield;
@@ -171,20 +179,22 @@ TEST(WebPage, InstructionsInEveryForm) {
       {R"("Schneiden.\nKochen.")", {"Schneiden.", "", "Kochen."}},
       {R"("<ol><li>Schneiden.</li><li>Kochen &amp; essen.</li></ol>")", {"Schneiden.", "", "Kochen & essen."}},
       {R"(["Schneiden.","Kochen."])", {"Schneiden.", "", "Kochen."}},
-      {R"([{"@type":"HowToStep","text":"Schneiden."},{"@type":"HowToStep","name":"Kochen."}])", {"Schneiden.", "", "Kochen."}},
+      {R"([{"@type":"HowToStep","text":"Schneiden."},{"@type":"HowToStep","name":"Kochen."}])",
+       {"Schneiden.", "", "Kochen."}},
       {R"("Den Ofen heizen.Dann backen.")", {"Den Ofen heizen.", "", "Dann backen."}},
   };
   for (const Case& c : cases) {
-    const Read read = ReadPage(Page(R"({"@type":"Recipe","name":"S","recipeIngredient":["Wasser"],"recipeInstructions":)" +
-                                    std::string(c.instructions) + "}"));
+    const Read read =
+        ReadPage(Page(R"({"@type":"Recipe","name":"S","recipeIngredient":["Wasser"],"recipeInstructions":)" +
+                      std::string(c.instructions) + "}"));
     ASSERT_EQ(read.recipes.size(), 1u) << c.instructions;
     EXPECT_EQ(read.First().Preparation, c.preparation) << c.instructions;
   }
   // A long step is wrapped at word ends, nothing cut.
   std::string longStep;
   for (int i = 0; i < 40; ++i) longStep += "Wort" + std::to_string(i) + " ";
-  const Read read = ReadPage(Page(R"({"@type":"Recipe","name":"S","recipeIngredient":["Wasser"],"recipeInstructions":")" +
-                                  longStep + "\"}"));
+  const Read read = ReadPage(
+      Page(R"({"@type":"Recipe","name":"S","recipeIngredient":["Wasser"],"recipeInstructions":")" + longStep + "\"}"));
   std::string joined;
   for (const std::string& line : read.First().Preparation) {
     EXPECT_LE(line.size(), 78u);
@@ -208,13 +218,15 @@ TEST(WebPage, ReadsMicrodata) {
   EXPECT_EQ(r.Portions, "2");
   EXPECT_EQ(r.Ingredients.size(), 2u);
   EXPECT_EQ(r.Ingredients[1], (IngredientSlot{"1", "TL", "Salz", 1}));
-  EXPECT_EQ(r.Preparation, (std::vector<std::string>{"Kneten.", "", "Backen.", "", Cp("Quelle: https://example.org/brot, Bäcker")}));
+  EXPECT_EQ(r.Preparation,
+            (std::vector<std::string>{"Kneten.", "", "Backen.", "", Cp("Quelle: https://example.org/brot, Bäcker")}));
 }
 
 TEST(WebPage, BadInputIsNamedNeverHalfTaken) {
   // A broken block is skipped; the next block is still read.
   const std::string good = "{\"@type\":\"Recipe\"," + std::string(kMinimal) + "}";
-  Read read = ReadPage("<script type=\"application/ld+json\">{\"@type\": \"Recipe\", \"name\": </script>\n" + Page(good));
+  Read read =
+      ReadPage("<script type=\"application/ld+json\">{\"@type\": \"Recipe\", \"name\": </script>\n" + Page(good));
   EXPECT_EQ(read.recipes.size(), 1u);
   EXPECT_TRUE(read.Reports("JSON-LD-Block übergangen"));
   // Raw line ends inside JSON strings, as many sites write them, are read.
@@ -245,15 +257,17 @@ TEST(WebPage, BadInputIsNamedNeverHalfTaken) {
 }
 
 TEST(WebPage, CharactersCodePage437LacksAreNamed) {
-  const Read read = ReadPage(Page(R"({"@type":"Recipe","name":"„Crème brûlée“ – ﬁne","recipeIngredient":["1¾ cups sugar"],
+  const Read read =
+      ReadPage(Page(R"({"@type":"Recipe","name":"„Crème brûlée“ – ﬁne","recipeIngredient":["1¾ cups sugar"],
                                     "recipeInstructions":"Backen."})"));
   ASSERT_EQ(read.recipes.size(), 1u);
   EXPECT_EQ(read.First().Title, Cp("\"Crème brûlée\" - ?ne"));
   EXPECT_EQ(read.First().Ingredients[0].Amount, "1 3/4");
   EXPECT_TRUE(read.Reports("Zeichen ohne Entsprechung in Codepage 437 ersetzt"));
   // A page in Windows-1252 is read in its own letters.
-  const Read latin = ReadPage(Page("{\"@type\":\"Recipe\",\"name\":\"K\xe4sesp\xe4tzle\",\"recipeIngredient\":[\"K\xe4se\"],"
-                                   "\"recipeInstructions\":\"R\xfchren.\"}"));
+  const Read latin =
+      ReadPage(Page("{\"@type\":\"Recipe\",\"name\":\"K\xe4sesp\xe4tzle\",\"recipeIngredient\":[\"K\xe4se\"],"
+                    "\"recipeInstructions\":\"R\xfchren.\"}"));
   EXPECT_EQ(latin.First().Title, Cp("Käsespätzle"));
 }
 
@@ -262,7 +276,8 @@ TEST(WebPage, FolderInOneRunWithOneReport) {
   testing::TempProgramDir dir;
   std::filesystem::create_directories(dir.Path() + "/SEITEN/UNTER");
   dir.Write("SEITEN/b.html", Page("{\"@type\":\"Recipe\"," + std::string(kMinimal) + "}"));
-  dir.Write("SEITEN/UNTER/a.htm", Page(R"({"@type":"Recipe","name":"Brot","recipeIngredient":["Mehl"],"recipeInstructions":"Backen."})"));
+  dir.Write("SEITEN/UNTER/a.htm",
+            Page(R"({"@type":"Recipe","name":"Brot","recipeIngredient":["Mehl"],"recipeInstructions":"Backen."})"));
   dir.Write("SEITEN/leer", "<html><body>nichts</body></html>");
   std::vector<ImportFile> inputs;
   for (std::string& path : FilesBelow(dir.Path() + "/SEITEN")) {

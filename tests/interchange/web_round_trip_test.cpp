@@ -42,8 +42,7 @@ Carried CarriedOf(const Recipe& r) {
       item.Unit = unit;
       item.Name.erase(0, blank + 1);
     }
-    c.Ingredients +=
-        Cp437ToUtf8((item.Heading ? "## " : item.Amount + " | " + item.Unit + " | ") + item.Name) + "\n";
+    c.Ingredients += Cp437ToUtf8((item.Heading ? "## " : item.Amount + " | " + item.Unit + " | ") + item.Name) + "\n";
   }
   for (const WebStep& step : WebSteps(r.Preparation))
     c.Steps += Cp437ToUtf8((step.Heading ? "## " : "") + step.Text) + "\n";
@@ -78,12 +77,13 @@ class WebRoundTrip : public ::testing::Test {
               static_cast<long>(originals.size()));
     const RecipeFiles back = DatabaseFiles(Paths().DataDir, "ZURUECK");
     std::vector<ImportProblem> problems;
-    ReadWebPage(dir_.Read("AUSGABE/EXPORT.HTML"), CurrentWebImportTables(), {},
-                    [&](ImportedRecipe&& r) {
-                      AppendRecipe(back, r.Value);
-                      return true;
-                    },
-                    problems);
+    ReadWebPage(
+        dir_.Read("AUSGABE/EXPORT.HTML"), CurrentWebImportTables(), {},
+        [&](ImportedRecipe&& r) {
+          AppendRecipe(back, r.Value);
+          return true;
+        },
+        problems);
     for (const ImportProblem& p : problems)
       if (p.RecipeSkipped) ADD_FAILURE() << Cp437ToUtf8(p.Text);
     const std::vector<Recipe> read = Stored(back);

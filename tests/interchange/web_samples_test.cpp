@@ -100,10 +100,13 @@ TEST(WebSamples, ReadsWhatThePeerReadsFromRealPages) {
     json peer = json::parse(ReadAll(fs::path(entry.path()).replace_extension(".json")));
     std::vector<Recipe> recipes;
     std::vector<ImportProblem> problems;
-    ReadWebPage(ReadAll(entry.path()), tables, {}, [&](ImportedRecipe&& r) {
-      recipes.push_back(std::move(r.Value));
-      return true;
-    }, problems);
+    ReadWebPage(
+        ReadAll(entry.path()), tables, {},
+        [&](ImportedRecipe&& r) {
+          recipes.push_back(std::move(r.Value));
+          return true;
+        },
+        problems);
     ++total.pages;
     ASSERT_FALSE(recipes.empty()) << entry.path();
     const Recipe& r = recipes.front();
@@ -138,8 +141,8 @@ TEST(WebSamples, ReadsWhatThePeerReadsFromRealPages) {
     total.words += page.words;
     total.wordsFound += page.wordsFound;
   }
-  std::printf("  all: titles %d/%d yields %d/%d lines %.1f %% words %.1f %%\n", total.titles, total.pages,
-              total.yields, total.pages, 100.0 * total.linesFound / total.lines, 100.0 * total.wordsFound / total.words);
+  std::printf("  all: titles %d/%d yields %d/%d lines %.1f %% words %.1f %%\n", total.titles, total.pages, total.yields,
+              total.pages, 100.0 * total.linesFound / total.lines, 100.0 * total.wordsFound / total.words);
   EXPECT_EQ(total.titles, total.pages);
   EXPECT_EQ(total.yields, total.pages);
   EXPECT_GE(total.linesFound * 100, total.lines * 95);

@@ -43,15 +43,17 @@ TEST(Cp437, PinnedGlyphs) {
   const struct {
     int byte;
     const char* utf8;
-  } pins[] = {{0x01, "☺"}, {0x12, "↕"}, {0x15, "§"}, {0x18, "↑"}, {0x19, "↓"}, {0x7F, "⌂"},
-              {0xE1, "ß"}, {0x84, "ä"}, {0x94, "ö"}, {0x81, "ü"}, {0x8E, "Ä"}, {0x99, "Ö"},
+  } pins[] = {{0x01, "☺"}, {0x12, "↕"}, {0x15, "§"}, {0x18, "↑"},     {0x19, "↓"}, {0x7F, "⌂"},
+              {0xE1, "ß"}, {0x84, "ä"}, {0x94, "ö"}, {0x81, "ü"},     {0x8E, "Ä"}, {0x99, "Ö"},
               {0x9A, "Ü"}, {0xC9, "╔"}, {0xB0, "░"}, {0xFF, "\u00A0"}};
   for (const auto& p : pins) EXPECT_EQ(Cp437ToUtf8(Byte(p.byte)), p.utf8) << "byte " << p.byte;
 }
 
 TEST(Cp437, LiteralsBecomeCp437AtCompileTime) {
   EXPECT_EQ(std::string("Löschen"_cp), "L\x94schen");
-  EXPECT_EQ(std::string("Größe"_cp), "Gr\x94\xE1" "e");
+  EXPECT_EQ(std::string("Größe"_cp),
+            "Gr\x94\xE1"
+            "e");
 }
 
 }  // namespace

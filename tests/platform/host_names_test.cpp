@@ -18,10 +18,10 @@ TEST(HostNames, ConvertBetweenUtf8OnDiskAndCodePage437OnScreen) {
   } cases[] = {
       {"REZEPT.TXT", "REZEPT.TXT"},
       {"Käse Öl ß.txt", Cp("Käse Öl ß.txt")},
-      {"K\xE4se.txt", "K\xFEse.txt"},          // Latin-1 byte: not UTF-8
-      {"Preis €.txt", "Preis \xFE.txt"},      // no code page 437 byte
-      {"a\xC3", "a\xFE"},                     // cut sequence
-      {"A\rB", "A\rB"},                       // control bytes show as their glyphs
+      {"K\xE4se.txt", "K\xFEse.txt"},     // Latin-1 byte: not UTF-8
+      {"Preis €.txt", "Preis \xFE.txt"},  // no code page 437 byte
+      {"a\xC3", "a\xFE"},                 // cut sequence
+      {"A\rB", "A\rB"},                   // control bytes show as their glyphs
   };
   for (const auto& c : cases) EXPECT_EQ(HostNameToScreen(c.host), c.shown) << c.host;
   EXPECT_EQ(ScreenNameToHost(Cp("Käse/Öl ß.txt")), "Käse/Öl ß.txt");

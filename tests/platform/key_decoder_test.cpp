@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+// The tables of keys and cases keep their columns: a row per line of thought.
+// clang-format off
 namespace tellario {
 namespace {
 
@@ -204,3 +206,4 @@ TEST(KeyDecoder, TooLongSequenceIsCutAlikeWhateverArrivedSoFar) {
 
 }  // namespace
 }  // namespace tellario
+// clang-format on

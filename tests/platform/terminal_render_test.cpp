@@ -14,7 +14,8 @@ namespace {
 
 void Put(TerminalFrame& f, int column, int row, std::string_view text, std::uint8_t attribute) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t at = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) + static_cast<int>(i)) * 2;
+    const std::size_t at =
+        static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) + static_cast<int>(i)) * 2;
     f.Cells[at] = static_cast<std::uint8_t>(text[i]);
     f.Cells[at + 1] = attribute;
   }
@@ -149,8 +150,10 @@ class VtScreen {
   void Sequence(std::string_view s) {
     const std::string_view params = s.substr(2, s.size() - 3);
     const std::size_t semicolon = params.find(';');
-    const int first = semicolon == 0 || params.empty() ? 0 : std::atoi(std::string(params.substr(0, semicolon)).c_str());
-    const int second = semicolon == std::string_view::npos ? 0 : std::atoi(std::string(params.substr(semicolon + 1)).c_str());
+    const int first =
+        semicolon == 0 || params.empty() ? 0 : std::atoi(std::string(params.substr(0, semicolon)).c_str());
+    const int second =
+        semicolon == std::string_view::npos ? 0 : std::atoi(std::string(params.substr(semicolon + 1)).c_str());
     switch (s.back()) {
       case 'H': row_ = first, column_ = second; break;
       case 'r':
@@ -183,8 +186,8 @@ TerminalFrame ListScreen(int first, int barRow) {
   Put(f, 1, 2, "\xDA" + std::string(78, '\xC4') + "\xBF", 0x1F);
   for (int row = 3; row <= 23; ++row) Put(f, 1, row, "\xB3" + std::string(78, ' ') + "\xB3", 0x1F);
   for (int r = 0; r < 20; ++r) {
-    const std::string title = std::string(1, static_cast<char>('A' + (first + r) % 26)) + "-Rezept " +
-                              std::to_string(first + r);
+    const std::string title =
+        std::string(1, static_cast<char>('A' + (first + r) % 26)) + "-Rezept " + std::to_string(first + r);
     if (r + 4 == barRow)
       Put(f, 2, r + 4, ">     " + title + std::string(72 - title.size(), ' ') + "<", 0x20);
     else

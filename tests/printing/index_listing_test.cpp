@@ -31,15 +31,28 @@ TEST(IndexListing, TitleIndexGroupsByInitialWithDottedTitlesAndFirstCategory) {
   const std::string text = IndexListingText(records, IndexKind::kTitle, {"", "Rezepte", ""}, {"Ende", "", ""});
   const std::string expected = "\r\n" + std::string(36, ' ') + "Rezepte\r\n\r\n" +
                                " --| A |--\r\n"
-                               " " + Dotted("Apfelmus") + " \r\n"
+                               " " +
+                               Dotted("Apfelmus") +
+                               " \r\n"
                                "\r\n --| Z |--\r\n"
-                               " " + Dotted("Zitronencreme") + " Dessert\r\n"
-                               " " + Dotted("Zwiebelkuchen") + " Backen\r\n"
+                               " " +
+                               Dotted("Zitronencreme") +
+                               " Dessert\r\n"
+                               " " +
+                               Dotted("Zwiebelkuchen") +
+                               " Backen\r\n"
                                "\r\n --| a |--\r\n"
-                               " " + Dotted("apfelstrudel") + " Backen\r\n"
-                               "\r\n --| " + Cp("Ü") + " |--\r\n"
-                               " " + Dotted(Cp("Überraschung")) + " \r\n"
-                               "\r\n" + std::string(38, ' ') + "Ende\r\n\r\n";
+                               " " +
+                               Dotted("apfelstrudel") +
+                               " Backen\r\n"
+                               "\r\n --| " +
+                               Cp("Ü") +
+                               " |--\r\n"
+                               " " +
+                               Dotted(Cp("Überraschung")) +
+                               " \r\n"
+                               "\r\n" +
+                               std::string(38, ' ') + "Ende\r\n\r\n";
   EXPECT_EQ(text, expected);
 }
 
@@ -50,15 +63,26 @@ TEST(IndexListing, CategoryIndexGroupsByFirstCategoryOnly) {
   const std::string text = IndexListingText(records, IndexKind::kCategory, {}, {});
   // Titles without a first category come first, without a heading; within a
   // group the titles stand in order.
-  const std::string expected = "\r\n\r\n"
-                               " - " + Dotted("Apfel") + "\r\n"
-                               " - " + Dotted("Brot") + "\r\n"
-                               " Suppe\r\n -----\r\n"
-                               " - " + Dotted("Erbsensuppe") + "\r\n"
-                               " - " + Dotted("Fischsuppe") + "\r\n"
-                               "\r\n Suppen\r\n ------\r\n"
-                               " - " + Dotted("Linsensuppe") + "\r\n"
-                               "\r\n\r\n";
+  const std::string expected =
+      "\r\n\r\n"
+      " - " +
+      Dotted("Apfel") +
+      "\r\n"
+      " - " +
+      Dotted("Brot") +
+      "\r\n"
+      " Suppe\r\n -----\r\n"
+      " - " +
+      Dotted("Erbsensuppe") +
+      "\r\n"
+      " - " +
+      Dotted("Fischsuppe") +
+      "\r\n"
+      "\r\n Suppen\r\n ------\r\n"
+      " - " +
+      Dotted("Linsensuppe") +
+      "\r\n"
+      "\r\n\r\n";
   EXPECT_EQ(text, expected);
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/cp437.h"
 
+// The tables of keys and cases keep their columns: a row per line of thought.
+// clang-format off
 namespace tellario {
 namespace {
 
@@ -172,3 +174,4 @@ TEST(PreparationText, ProgramFilesAreNoText) {
 
 }  // namespace
 }  // namespace tellario
+// clang-format on

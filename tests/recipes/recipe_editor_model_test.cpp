@@ -24,19 +24,23 @@ std::string Entry(std::string amount, std::string unit, std::string name) {
 
 TEST(HandOver, ReadsTheFileThePageWrites) {
   const std::string text = "17\r\nPfannkuchen\r\n4\r\nPersonen\r\nSuppe kalt schnell warm gut viel mehr\r\n" +
-                           PadRight(Entry("250", "g", "Mehl"), 38) + " " + Entry("3", "", "Eier") + "\r\n" +
-                           kHeading + "Teig\r\n" + PadRight(Entry("1", "l", "Milch"), 38) + " " + kHeading +
-                           "Belag\r\n" + "\r\n\x01\r\nR" + Cp("ü") + "hren.\r\n\r\n";
+                           PadRight(Entry("250", "g", "Mehl"), 38) + " " + Entry("3", "", "Eier") + "\r\n" + kHeading +
+                           "Teig\r\n" + PadRight(Entry("1", "l", "Milch"), 38) + " " + kHeading + "Belag\r\n" +
+                           "\r\n\x01\r\nR" + Cp("ü") + "hren.\r\n\r\n";
   const HandedOverRecipe h = ReadHandOver(text);
   EXPECT_EQ(h.RecordNumber, 17);
   const EditorRecipe form = EditorRecipeOf(h.Value);
-  EXPECT_EQ(form.Header, (std::array<std::string, 8>{"Pfannkuchen", "Suppe", "kalt", "schnell", "warm", "gut", "4",
-                                                     "Personen"}));
+  EXPECT_EQ(form.Header,
+            (std::array<std::string, 8>{"Pfannkuchen", "Suppe", "kalt", "schnell", "warm", "gut", "4", "Personen"}));
   EXPECT_EQ(form.MoreCategories, (std::vector<std::string>{"viel", "mehr"}));
   // A heading fills one slot: the next entry goes into the second column.
   const std::vector<IngredientSlot> slots(form.Ingredients.begin(), form.Ingredients.begin() + 6);
-  EXPECT_EQ(slots, (std::vector<IngredientSlot>{{"250", "g", "Mehl"}, {"3", "", "Eier"}, {"", "", kHeading + "Teig"},
-                                                {"1", "l", "Milch"}, {"", "", kHeading + "Belag"}, {}}));
+  EXPECT_EQ(slots, (std::vector<IngredientSlot>{{"250", "g", "Mehl"},
+                                                {"3", "", "Eier"},
+                                                {"", "", kHeading + "Teig"},
+                                                {"1", "l", "Milch"},
+                                                {"", "", kHeading + "Belag"},
+                                                {}}));
   EXPECT_EQ(form.Text.Lines, (std::vector<std::string>{"R" + Cp("ü") + "hren.", ""}));
   EXPECT_EQ(form.Pages(), kGridPages);
 }
@@ -64,7 +68,8 @@ TEST(HandOver, EditingAndSavingUnchangedStoresTheSameRecipe) {
   recipes[0].Preparation = {"Alles verr" + Cp("ü") + "hren.", ""};
   recipes[1].Title = "Riesig";
   recipes[1].Categories = {"a", "b", "c", "d", "e", "f", "g"};
-  for (int i = 1; i <= 61; ++i) recipes[1].Ingredients.push_back({std::to_string(i), "g", "Zutat " + std::to_string(i)});
+  for (int i = 1; i <= 61; ++i)
+    recipes[1].Ingredients.push_back({std::to_string(i), "g", "Zutat " + std::to_string(i)});
   recipes[1].Ingredients.push_back({"12345678", "abc", std::string(40, 'n')});
   recipes[1].Ingredients.push_back({"", "", kHeading + std::string(45, 'h')});
   for (int i = 1; i <= 160; ++i) recipes[1].Preparation.push_back(std::string(i % 3 == 0 ? 120 : 5, 'p'));
@@ -87,8 +92,9 @@ TEST(HandOver, EditingAndSavingUnchangedStoresTheSameRecipe) {
               zut.substr(static_cast<std::size_t>(a.offset), static_cast<std::size_t>(a.length)))
         << n;
     const BlockPosition t = record.TextBlock(), u = saved.TextBlock();
-    EXPECT_EQ(dir.Read("DATEN/REZEPTE.DAT").substr(static_cast<std::size_t>(u.offset), static_cast<std::size_t>(u.length)),
-              dat.substr(static_cast<std::size_t>(t.offset), static_cast<std::size_t>(t.length)))
+    EXPECT_EQ(
+        dir.Read("DATEN/REZEPTE.DAT").substr(static_cast<std::size_t>(u.offset), static_cast<std::size_t>(u.length)),
+        dat.substr(static_cast<std::size_t>(t.offset), static_cast<std::size_t>(t.length)))
         << n;
   }
 }
@@ -133,7 +139,10 @@ TEST(EditorModel, EditedFieldText) {
       {"", "250", 7, false, "250"},
       {title60, title60.substr(0, 59), 59, false, title60},  // passed through: kept whole
       {title60, "neu", 59, false, "neu"},
-      {"", "a\x12" "b\x03", 27, false, "a b"},
+      {"",
+       "a\x12"
+       "b\x03",
+       27, false, "a b"},
       {"", kHeading + "teig", 27, true, kHeading + "teig"},
   };
   for (const auto& c : cases) EXPECT_EQ(EditedField(c.old, c.edited, c.width, c.capitalise), c.result) << c.edited;

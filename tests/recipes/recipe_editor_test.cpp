@@ -66,11 +66,11 @@ TEST_F(RecipeEditorTest, ANewRecipeIsSavedByteForByte) {
   EXPECT_EQ(Cells(13, 68, 11), "013 002/002");
   EXPECT_EQ(Cells(15, 2, 13), "dann backen. ");
 
-  const std::string zut = Entry("250", "g", "Mehl") + PairSeparator + Entry("3", "", "Eier") + LineEnd +
-                          HeadingMark + "Belag" + LineEnd + LineEnd;
+  const std::string zut = Entry("250", "g", "Mehl") + PairSeparator + Entry("3", "", "Eier") + LineEnd + HeadingMark +
+                          "Belag" + LineEnd + LineEnd;
   EXPECT_EQ(dir_.Read("DATEN/REZEPTE.ZUT"), zut);
-  const std::string dat = Cp("Mehl, Zucker und Eier in einer Schüssel zu einem glatten Teig verrühren und") +
-                          LineEnd + "dann backen." + LineEnd;
+  const std::string dat = Cp("Mehl, Zucker und Eier in einer Schüssel zu einem glatten Teig verrühren und") + LineEnd +
+                          "dann backen." + LineEnd;
   EXPECT_EQ(dir_.Read("DATEN/REZEPTE.DAT"), dat);
   const std::string record = PadRight("Apfelkuchen", 60) + PadRight("Backen Kuchen", 85) + "12  " +
                              PadRight(Cp("Stücke"), 11) + "0    " + PadRight("0", 9) +
@@ -134,14 +134,13 @@ TEST_F(RecipeEditorTest, TextImportDecodesAndAsksForPrograms) {
   };
   Keys({"PgDn", "PgDn", "F3"});
   importFile("PROG.EXE");
-  Keys({"n"});  // not a text file: declined
+  Keys({"n"});        // not a text file: declined
   Keys({"F3", "j"});  // modified now: insert at the cursor
   importFile("IMPORT.TXT");
   Keys({"F10"});
   EXPECT_TRUE(EditRecipe());
-  EXPECT_EQ(dir_.Read("DATEN/REZEPTE.DAT"),
-            "Zucker und " + Cp("Ö") + "l" + LineEnd + std::string(77, 'x') + LineEnd + std::string(13, 'x') + LineEnd +
-                LineEnd);
+  EXPECT_EQ(dir_.Read("DATEN/REZEPTE.DAT"), "Zucker und " + Cp("Ö") + "l" + LineEnd + std::string(77, 'x') + LineEnd +
+                                                std::string(13, 'x') + LineEnd + LineEnd);
 }
 
 TEST_F(RecipeEditorTest, ImportRecognisesTheEncoding) {
@@ -196,7 +195,7 @@ TEST_F(RecipeEditorTest, EditFromTheMarkedListChangesTheRightRecipe) {
   Add("Citrus", {{"3", "", "Zitronen"}}, {"c"});
   Add("Dattel", {{"4", "", "Datteln"}}, {"d"});
   for (const long n : {2L, 4L}) EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, n, kMarked));
-  Idle(1);  // the copying of the marked records looks for Esc once
+  Idle(1);                       // the copying of the marked records looks for Esc once
   Keys({"Down", "Enter", "e"});  // Dattel, the second marked recipe
   TypeField("Dachs");
   Keys({"F10"});

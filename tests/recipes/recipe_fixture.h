@@ -38,7 +38,9 @@ class RecipeDialogTest : public ConsoleTest {
     return Cp(RowAtLastKey(row)).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
   }
   std::string IndexBytes() const { return dir_.Read("DATEN/REZEPTE.IND"); }
-  std::string Record(int n) const { return IndexBytes().substr(static_cast<std::size_t>(n - 1) * kRecordSize, kRecordSize); }
+  std::string Record(int n) const {
+    return IndexBytes().substr(static_cast<std::size_t>(n - 1) * kRecordSize, kRecordSize);
+  }
 
   TempProgramDir dir_;
 };

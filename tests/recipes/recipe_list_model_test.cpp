@@ -40,14 +40,12 @@ TEST(RecipeListJump, PutsTheCursorOnTheFoundRecord) {
     int wantRow;
   };
   const JumpCase cases[] = {
-      {5, 0, 1, 3, 0, 3},       // short list: row 3, top 0
-      {50, 10, 5, 40, 20, 20},  // down by 25 rows: cursor limited to row 20
-      {50, 10, 5, 18, 10, 8},   // on the same page: only the cursor moves
-      {50, 40, 5, 3, 0, 3},     // wrapped to the top
-      {50, 0, 1, 49, 29, 20},
-      {5, 0, 4, 2, 0, 2},       // short list wrapped: top stays 0
-      {25, 0, 2, 25, 5, 20},
-      {50, 10, 5, 15, 10, 5},   // the cursor record is the only match: nothing moves
+      {5, 0, 1, 3, 0, 3},                               // short list: row 3, top 0
+      {50, 10, 5, 40, 20, 20},                          // down by 25 rows: cursor limited to row 20
+      {50, 10, 5, 18, 10, 8},                           // on the same page: only the cursor moves
+      {50, 40, 5, 3, 0, 3},                             // wrapped to the top
+      {50, 0, 1, 49, 29, 20},  {5, 0, 4, 2, 0, 2},      // short list wrapped: top stays 0
+      {25, 0, 2, 25, 5, 20},   {50, 10, 5, 15, 10, 5},  // the cursor record is the only match: nothing moves
   };
   for (const auto& c : cases) {
     ListModel p{c.count, c.top, c.row - 1, kListRows};  // rows in the table count from 1, as on the screen

@@ -1,12 +1,12 @@
+#include "recipes/recipe_list.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <functional>
 
-#include "recipes/recipe_list.h"
 #include "tests/recipes/recipe_fixture.h"
 
 namespace tellario {
@@ -192,7 +192,7 @@ TEST_F(RecipeListTest, MarkedListCarriesChangesBack) {
   EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 2, 'M'));
   EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, 4, 'M'));
   const std::string before = IndexBytes();
-  Idle(100);  // the copying reads (and drops) keys typed ahead
+  Idle(100);           // the copying reads (and drops) keys typed ahead
   Keys({"m", "Esc"});  // unmark the first of the two copies (record 2)
   ShowMarkedRecipes();
   EXPECT_EQ(Counter(), "000001/000002");

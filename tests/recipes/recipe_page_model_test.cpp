@@ -27,14 +27,14 @@ std::string Pair(const std::string& first, const std::string& second) {
   return pad(first) + " " + pad(second);
 }
 
-const std::string kRule = Cp("───────────────────────────────────") + " Zutaten " +
-                          Cp("────────────────────────────────");
-const std::string kPreparationRule = Cp("─────────────────────────────────") + " Zubereitung " +
-                                     Cp("──────────────────────────────");
+const std::string kRule =
+    Cp("───────────────────────────────────") + " Zutaten " + Cp("────────────────────────────────");
+const std::string kPreparationRule =
+    Cp("─────────────────────────────────") + " Zubereitung " + Cp("──────────────────────────────");
 
 TEST(RecipePageLines, FrameTheBlocksWithTheTwoRules) {
-  const PageLines page = BuildPageLines({Pair(Entry("250", "g", "Mehl"), Entry("2", "", "Eier")), ""},
-                                        {"Alles verruehren."});
+  const PageLines page =
+      BuildPageLines({Pair(Entry("250", "g", "Mehl"), Entry("2", "", "Eier")), ""}, {"Alles verruehren."});
   ASSERT_EQ(page.Lines.size(), 5u);
   EXPECT_EQ(page.Lines[0], kRule);
   EXPECT_EQ(kRule.size(), 76u);
@@ -62,7 +62,8 @@ TEST(RecipePageLines, HoldTheLargestRecipe) {
 }
 
 TEST(RecipePageFormat, LaysOutAmountUnitAndName) {
-  const std::string line = FormatPageLine(Pair(Entry("250", "g", "Mehl"), Entry("1/2", "TL", "Salz")), kScreenRightHalf);
+  const std::string line =
+      FormatPageLine(Pair(Entry("250", "g", "Mehl"), Entry("1/2", "TL", "Salz")), kScreenRightHalf);
   const std::string left = "    250 g  Mehl" + std::string(23, ' ');
   const std::string right = "    1/2 TL Salz" + std::string(23, ' ');
   EXPECT_EQ(line, left + right);
@@ -73,8 +74,8 @@ TEST(RecipePageFormat, LaysOutAmountUnitAndName) {
 
 TEST(RecipePageFormat, AFullFirstNameAndASevenCharacterSecondAmountKeepAGap) {
   const std::string name27 = "Mehl Type 405, gut gesiebt";
-  const std::string line = FormatPageLine(Pair(Entry("500", "g", name27 + "t"), Entry("1 1/2-2", "EL", "Zucker")),
-                                          kScreenRightHalf);
+  const std::string line =
+      FormatPageLine(Pair(Entry("500", "g", name27 + "t"), Entry("1 1/2-2", "EL", "Zucker")), kScreenRightHalf);
   EXPECT_NE(line.find(name27 + "t 1 1/2-2 EL Zucker"), std::string::npos) << line;
 }
 
@@ -97,18 +98,19 @@ TEST(RecipePagePrintout, HeaderRulesEntriesAndPreparationByteForByte) {
       {std::string(1, HeadingMark) + "Teig", Pair(Entry("250", "g", name27), Entry("125", "ml", "Milch")), ""},
       {"Mehl und Milch verr" + Cp("ü") + "hren."});
   const std::string crlf = "\r\n";
-  const std::string expected =
-      "Rezept erstellt mit Tellario Version 1.4" + crlf + std::string(76, '-') + crlf + crlf +
-      "    Titel: Pfannkuchen" + crlf + "Kategorie: Eierspeisen Schnell" + crlf + crlf + kRule + crlf + "Teig" +
-      crlf + "    250 g  " + name27 + "    125 ml Milch" + std::string(22, ' ') + crlf + crlf + kPreparationRule +
-      crlf + "Mehl und Milch verr" + Cp("ü") + "hren." + crlf;
+  const std::string expected = "Rezept erstellt mit Tellario Version 1.4" + crlf + std::string(76, '-') + crlf + crlf +
+                               "    Titel: Pfannkuchen" + crlf + "Kategorie: Eierspeisen Schnell" + crlf + crlf +
+                               kRule + crlf + "Teig" + crlf + "    250 g  " + name27 + "    125 ml Milch" +
+                               std::string(22, ' ') + crlf + crlf + kPreparationRule + crlf + "Mehl und Milch verr" +
+                               Cp("ü") + "hren." + crlf;
   EXPECT_EQ(RecipePrintout("Pfannkuchen", "Eierspeisen Schnell", page), expected);
 }
 
 TEST(RecipePagePrintout, CutsTheRightHalfOneShorterThanTheScreen) {
   const std::string name27 = "Weizenmehl Type 405 gesiebt";
   const std::string line = Pair(Entry("1", "kg", "Zucker"), Entry("250", "g", name27));
-  EXPECT_EQ(FormatPageLine(line, kScreenRightHalf), "      1 kg Zucker" + std::string(21, ' ') + "    250 g  " + name27);
+  EXPECT_EQ(FormatPageLine(line, kScreenRightHalf),
+            "      1 kg Zucker" + std::string(21, ' ') + "    250 g  " + name27);
   EXPECT_EQ(FormatPageLine(line, kPrintRightHalf), "      1 kg Zucker" + std::string(21, ' ') + "    250 g  " + name27);
   // A name running past the half is cut at 38 in print, 39 on screen.
   const std::string longer = std::string(38, ' ') + " " + Entry("1", "g", name27 + "XY");

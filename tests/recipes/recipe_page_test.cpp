@@ -1,10 +1,11 @@
+#include "recipes/recipe_page.h"
+
 #include <gtest/gtest.h>
 
 #include "base/config.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "recipes/recipe_list.h"
-#include "recipes/recipe_page.h"
 #include "tests/recipes/recipe_fixture.h"
 
 namespace tellario {
@@ -19,8 +20,11 @@ class RecipePageTest : public RecipeDialogTest {
  protected:
   RecipeIndexRecord AddPfannkuchen() {
     return Add("Pfannkuchen",
-               {{"250", "g", "Mehl"}, {"3", "", "Eier"}, {"", "", std::string(1, HeadingMark) + "Teig"},
-                {"1", "kg", kName27}, {"125", "ml", "Milch"}},
+               {{"250", "g", "Mehl"},
+                {"3", "", "Eier"},
+                {"", "", std::string(1, HeadingMark) + "Teig"},
+                {"1", "kg", kName27},
+                {"125", "ml", "Milch"}},
                {"Alles verr" + Cp("ü") + "hren.", "Ausbacken."});
   }
   bool Show(long long n) {
@@ -40,8 +44,8 @@ TEST_F(RecipePageTest, ShowsHeadAndIngredientLayout) {
   EXPECT_FALSE(Show(1));
   EXPECT_NE(RowAtLastKey(2).find("Titel: Pfannkuchen"), std::string::npos);
   EXPECT_EQ(Cells(4, 4, 24), "Kategorie: Backen Kuchen");
-  EXPECT_EQ(Cells(6, 3, 76), Cp("───────────────────────────────────") + " Zutaten " +
-                                 Cp("────────────────────────────────"));
+  EXPECT_EQ(Cells(6, 3, 76),
+            Cp("───────────────────────────────────") + " Zutaten " + Cp("────────────────────────────────"));
   EXPECT_EQ(Cells(7, 3, 77), "    250 g  Mehl" + std::string(23, ' ') + "      3    Eier" + std::string(24, ' '));
   EXPECT_EQ(Cells(8, 3, 77), "Teig" + std::string(73, ' '));
   EXPECT_EQ(Cells(9, 3, 77), "      1 kg " + kName27 + "    125 ml Milch" + std::string(23, ' '));

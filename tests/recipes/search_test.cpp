@@ -1,7 +1,8 @@
+#include "recipes/search.h"
+
 #include <gtest/gtest.h>
 
 #include "base/config.h"
-#include "recipes/search.h"
 #include "tests/recipes/recipe_fixture.h"
 #include "ui/keyboard.h"
 
@@ -44,16 +45,22 @@ TEST(BlockMatchesTest, AllTermsWithinOneWindow) {
       {MehlAndEier(192, 500), both, true},   // "eier" ends on byte 199 of the first window
       {MehlAndEier(193, 500), both, false},  // one byte beyond it; the next window starts after "Mehl"
       {MehlAndEier(400), both, false},
-      {MehlAndEier(400) + "mehl", both, true},           // "mehl" comes again close to "eier"
+      {MehlAndEier(400) + "mehl", both, true},                 // "mehl" comes again close to "eier"
       {std::string(110, '.') + MehlAndEier(132), both, true},  // 250 bytes: the short last window [100, 250)
-      {MehlAndEier(30), {"MEHL", "", "EIER"}, false},  // an empty term never occurs
+      {MehlAndEier(30), {"MEHL", "", "EIER"}, false},          // an empty term never occurs
       {MehlAndEier(30), {}, false},
       {Cp("Käse"), SearchTerms(Cp("KÄSE")), true},
       {Cp("Straße"), SearchTerms("STRASSE"), false},
       // The separators and the padding between amount, unit and name take part.
-      {"  500\x1Eg \x1F" "Weizenmehl\x03", SearchTerms("weizenmehl"), true},
-      {"  500\x1Eg \x1F" "Weizenmehl\x03", SearchTerms("g weizenmehl"), false},
-      {"  500\x1Eg \x1F" "Weizenmehl\x03", SearchTerms("500 g"), false},
+      {"  500\x1Eg \x1F"
+       "Weizenmehl\x03",
+       SearchTerms("weizenmehl"), true},
+      {"  500\x1Eg \x1F"
+       "Weizenmehl\x03",
+       SearchTerms("g weizenmehl"), false},
+      {"  500\x1Eg \x1F"
+       "Weizenmehl\x03",
+       SearchTerms("500 g"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(BlockMatches(c.block, c.terms), c.match) << c.block.substr(0, 40);
 }
@@ -74,16 +81,11 @@ TEST_F(ScanRecipesTest, FindsInEachField) {
     const char* text;
     std::vector<long> found;
   } cases[] = {
-      {SearchField::kTitle, "suppe", {1}},
-      {SearchField::kTitle, "KÄSE", {2}},
-      {SearchField::kTitle, "STRASSE", {}},
-      {SearchField::kTitle, "nudeln, mit", {1, 2}},
-      {SearchField::kTitle, "nudeln, brot", {}},
-      {SearchField::kCategories, "kuchen, backen", {1, 2, 3}},
-      {SearchField::kCategories, "suppe", {}},
-      {SearchField::kIngredients, "mehl, eier", {1}},
-      {SearchField::kIngredients, "milch", {2}},
-      {SearchField::kPreparation, "mehl, eier", {2}},
+      {SearchField::kTitle, "suppe", {1}},       {SearchField::kTitle, "KÄSE", {2}},
+      {SearchField::kTitle, "STRASSE", {}},      {SearchField::kTitle, "nudeln, mit", {1, 2}},
+      {SearchField::kTitle, "nudeln, brot", {}}, {SearchField::kCategories, "kuchen, backen", {1, 2, 3}},
+      {SearchField::kCategories, "suppe", {}},   {SearchField::kIngredients, "mehl, eier", {1}},
+      {SearchField::kIngredients, "milch", {2}}, {SearchField::kPreparation, "mehl, eier", {2}},
       {SearchField::kPreparation, "käse", {2}},
   };
   for (const auto& c : cases) EXPECT_EQ(Scan(c.field, c.text), c.found) << c.text;

@@ -70,7 +70,6 @@ TEST(CategoryModel, FiveFullNamesAndFurtherWordsStayInsideTheCategoriesField) {
   EXPECT_EQ(out.size(), 218u);
 }
 
-
 class TitleCategoryDialogs : public testing::ConsoleTest {
  protected:
   TitleCategoryDialogs() {
@@ -103,7 +102,13 @@ TEST_F(TitleCategoryDialogs, TitleIsStoredAsTypedInLowerCase) {
 
 TEST_F(TitleCategoryDialogs, SixtyCharactersFillTheTitleField) {
   WriteIndex("Suppe ");
-  const std::string sixty = "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij";
+  const std::string sixty =
+      "abcdefghij"
+      "abcdefghij"
+      "abcdefghij"
+      "abcdefghij"
+      "abcdefghij"
+      "abcdefghij";
   Keys({"Ctrl+Y"});
   Type(sixty + "xyz");  // the field takes no more than 60
   Keys({"Enter"});

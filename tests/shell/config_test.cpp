@@ -1,10 +1,11 @@
+#include "base/config.h"
+
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "base/config.h"
 #include "shell/startup.h"
 #include "tests/support/testkit.h"
 

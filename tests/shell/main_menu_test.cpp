@@ -164,17 +164,27 @@ TEST_F(MainScreenTest, KeysAndTheirCommands) {
     const char* key;
     int command;
   } cases[] = {
-      {"Ctrl+A", command::kRecipeList},  {"Ctrl+S", command::kSearch},
-      {"Ctrl+X", command::kExportMarked}, {"Ctrl+O", command::kCategories},
-      {"Ctrl+H", command::kManual},      {"Backspace", command::kManual},  // the same character
-      {"Tab", command::kInventory},      {"Ctrl+M", command::kMarkedRecipes},
-      {"Enter", 0},                      // Ctrl+M's character without Ctrl
-      {"Ctrl+Z", command::kBlankScreen}, {"Alt+X", command::kProgramEnd},
-      {"Alt+J", command::kDosShell},     {"F1", command::kMainHelp},
-      {"F8", command::kLexicon},         {"Ctrl+C", 0},
+      {"Ctrl+A", command::kRecipeList},
+      {"Ctrl+S", command::kSearch},
+      {"Ctrl+X", command::kExportMarked},
+      {"Ctrl+O", command::kCategories},
+      {"Ctrl+H", command::kManual},
+      {"Backspace", command::kManual},  // the same character
+      {"Tab", command::kInventory},
+      {"Ctrl+M", command::kMarkedRecipes},
+      {"Enter", 0},  // Ctrl+M's character without Ctrl
+      {"Ctrl+Z", command::kBlankScreen},
+      {"Alt+X", command::kProgramEnd},
+      {"Alt+J", command::kDosShell},
+      {"F1", command::kMainHelp},
+      {"F8", command::kLexicon},
+      {"Ctrl+C", 0},
       {"A", 0},
       // Characters whose byte is the scan code of a shortcut, and the other way round.
-      {"-", 0}, {"$", 0}, {";", 0}, {"Alt+Q", 0},
+      {"-", 0},
+      {"$", 0},
+      {";", 0},
+      {"Alt+Q", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

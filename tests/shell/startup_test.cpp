@@ -36,8 +36,9 @@ TEST_F(StartUpTest, RemovesTheWorkFilesAKilledRunLeft) {
   dir_.Write("DATEN/REZEPTE.IND.tmp$", std::string(218, 'y'));
   dir_.Write("TELLARIO.CFG.tmp$", "halb");
   // Every other work file a killed run may leave.
-  const char* const leftovers[] = {"KATBEARB.$$$", "ARJTEMP.$00", "ZOOM.$$$", "DATEN/CRC.DAT", "DATEN/BACKUP.$$$",
-                                   "DATEN/RESTORE.$$$/REZEPTE.IND", "DATEN/REZEPTE.IN$", "AUSGABE/LISTE.TXT.tmp$"};
+  const char* const leftovers[] = {"KATBEARB.$$$",      "ARJTEMP.$00",           "ZOOM.$$$",
+                                   "DATEN/CRC.DAT",     "DATEN/BACKUP.$$$",      "DATEN/RESTORE.$$$/REZEPTE.IND",
+                                   "DATEN/REZEPTE.IN$", "AUSGABE/LISTE.TXT.tmp$"};
   for (const char* name : leftovers) dir_.Write(name, "halb");
   dir_.Write("TELLARIO.MNU", "DOS aufrufen;;;;N\r\n");
   StartUp(dir_.Path());
@@ -127,7 +128,8 @@ TEST_F(StartUpTest, ADirectoryOpenElsewhereShowsTheNoticeAndTouchesNoFile) {
     EXPECT_EQ(end.ExitCode, 1);
   }
   EXPECT_FALSE(console_.KeysLeft()) << "only Esc closes the notice";
-  EXPECT_NE(ShownRow(21, 1, 80).find("Tellario ist in diesem Verzeichnis bereits geöffnet !  <ESC>"), std::string::npos);
+  EXPECT_NE(ShownRow(21, 1, 80).find("Tellario ist in diesem Verzeichnis bereits geöffnet !  <ESC>"),
+            std::string::npos);
   EXPECT_TRUE(dir_.Exists("_TEMPIND.$$$")) << "the other program's work files stay";
   EXPECT_TRUE(dir_.Exists("DATEN/REZEPTE.IND.tmp$"));
   EXPECT_FALSE(dir_.Exists("TELLARIO.CFG"));

@@ -38,8 +38,8 @@ TEST(DatabaseList, ListFiles) {
 TEST(DatabaseList, NamesThatMayBecomeFileNames) {
   for (const char* good : {"MENU", "A", "KUCHEN_1", "ABC-DEF", "X!#$%&'(", "REZEPTE"})
     EXPECT_TRUE(IsValidDatabaseName(good)) << good;
-  for (const char* bad : {"", "NEUNZEICH", "A.B", "A/B", "..", "A\\B", "A B", "A~B", "menu", "CON", "LPT1",
-                          "COM3", "NUL", "DB-IDX", "CRC", "*", "A?", "A:"})
+  for (const char* bad : {"", "NEUNZEICH", "A.B", "A/B", "..", "A\\B", "A B", "A~B", "menu", "CON", "LPT1", "COM3",
+                          "NUL", "DB-IDX", "CRC", "*", "A?", "A:"})
     EXPECT_FALSE(IsValidDatabaseName(bad)) << bad;
   EXPECT_FALSE(IsValidDatabaseName("MEN\x8E"));  // Ä
 }

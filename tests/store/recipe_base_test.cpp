@@ -1,11 +1,11 @@
 #include "store/recipe_base.h"
-#include "store/recipe_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "platform/cp437.h"
+#include "store/recipe_reader.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -65,9 +65,11 @@ TEST(RecipeRecord, IngredientBlockLayout) {
       {"only blank slots", {Slot(" ", "  ", "   "), Slot("", "", "")}, e},
       {"only headings", {Heading("Teig"), Heading("Guss")}, h1 + e + h2 + e + e},
       {"pairs", {Slot("250", "g", "Mehl"), Slot("2", "", "Eier")}, a + p + b + e + e},
-      {"odd number", {Slot("250", "g", "Mehl"), Slot("2", "", "Eier"), Slot("1", "Pr", "Salz")},
+      {"odd number",
+       {Slot("250", "g", "Mehl"), Slot("2", "", "Eier"), Slot("1", "Pr", "Salz")},
        a + p + b + e + c + p + e},
-      {"heading after a lone entry", {Slot("250", "g", "Mehl"), Heading("Teig"), Slot("2", "", "Eier")},
+      {"heading after a lone entry",
+       {Slot("250", "g", "Mehl"), Heading("Teig"), Slot("2", "", "Eier")},
        a + p + e + h1 + e + b + p + e},
       {"blank slots skipped, amount alone kept",
        {Slot(" 250 ", " g ", " Mehl "), Slot("", " ", ""), Slot("3", "", "")},
@@ -109,8 +111,8 @@ IngredientSlot At(int column, IngredientSlot slot) {
 }
 
 TEST(RecipeRecord, ParseIngredientBlockIsTheInverseOfBothLayouts) {
-  const std::vector<IngredientSlot> paired = {Slot("250", "g", "Mehl"), Heading("Teig"), Slot("2", "", "Eier"),
-                                              Slot("1", "Pr", "Salz"), Slot("", "", ""), Slot("3", "", "")};
+  const std::vector<IngredientSlot> paired = {Slot("250", "g", "Mehl"), Heading("Teig"),  Slot("2", "", "Eier"),
+                                              Slot("1", "Pr", "Salz"),  Slot("", "", ""), Slot("3", "", "")};
   const std::vector<IngredientSlot> read = ParseIngredientBlock(BuildIngredientBlock(paired));
   const std::vector<IngredientSlot> expected = {At(1, Slot("250", "g", "Mehl")), At(1, Heading("Teig")),
                                                 At(1, Slot("2", "", "Eier")), At(2, Slot("1", "Pr", "Salz")),
@@ -165,8 +167,8 @@ TEST(RecipeRecord, StructureBytesInsideTextsCannotSplitARecipe) {
   r.Preparation = {"R" + bytes + "ühren"_cp, "§ 1"_cp};
   Recipe back;
   ASSERT_TRUE(ReadRecipe(Files(), AppendRecipe(Files(), r), back));
-  EXPECT_EQ(back.Ingredients, (std::vector<IngredientSlot>{At(1, Slot("1", "g", "Quark     fein")),
-                                                           At(2, Heading("Teig     x"))}));
+  EXPECT_EQ(back.Ingredients,
+            (std::vector<IngredientSlot>{At(1, Slot("1", "g", "Quark     fein")), At(2, Heading("Teig     x"))}));
   EXPECT_EQ(back.Preparation, (std::vector<std::string>{"R    ühren"_cp, "§ 1"_cp}));
 }
 
@@ -196,14 +198,24 @@ TEST(RecipeRecord, DamagedEntryReadsBackTheSameAfterAWrite) {
 TEST(RecipeRecord, HowAnIngredientBlockEnds) {
   using enum IngredientsEnd;
   const std::vector<std::pair<std::string, IngredientsEnd>> cases = {
-      {"", kLastLine},           {"\x12", kEmptyLine},          {"a\x12", kLastLine},
-      {"a\x12\x12", kEmptyLine}, {"a\x12\x12" "b", kEmptyLine}, {"a\x12" "b", kLastLine},
+      {"", kLastLine},
+      {"\x12", kEmptyLine},
+      {"a\x12", kLastLine},
+      {"a\x12\x12", kEmptyLine},
+      {"a\x12\x12"
+       "b",
+       kEmptyLine},
+      {"a\x12"
+       "b",
+       kLastLine},
   };
   for (const auto& [block, end] : cases) EXPECT_EQ(IngredientsEndOf(block), end) << block;
 }
 
 TEST(RecipeRecord, SplitBlockLinesIgnoresBytesAfterTheLastLineEnd) {
-  EXPECT_EQ(SplitBlockLines("a\x12\x12" "b"), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(SplitBlockLines("a\x12\x12"
+                            "b"),
+            (std::vector<std::string>{"a", ""}));
   EXPECT_TRUE(SplitBlockLines("").empty());
 }
 
@@ -303,9 +315,9 @@ TEST(RecipeRecord, BlockIsCutWhereTheNextBlockStarts) {
     long long length;
   };
   const Case cases[] = {
-      {field::kIngredientLength, 99999999},                          // past the end of the file
-      {field::kIngredientLength, second.offset + second.length},     // to the end of the next block exactly
-      {field::kTextLength, third.offset + third.length},             // over both later blocks
+      {field::kIngredientLength, 99999999},                       // past the end of the file
+      {field::kIngredientLength, second.offset + second.length},  // to the end of the next block exactly
+      {field::kTextLength, third.offset + third.length},          // over both later blocks
   };
   for (const Case& c : cases) {
     RecipeIndexRecord damaged = records[0];

@@ -54,9 +54,9 @@ TEST(SortRecords, CodePageOrderAndTies) {
   SortRecords(index, 3, SortKey::kTitle, [](char) {});
   EXPECT_EQ(index, b + c + a);
   // By categories: only bytes 60-119 count; a stable order is not promised.
-  EXPECT_EQ(SortedTitles({RecordWith("A", "Suppe"), RecordWith("B", "Fisch"), RecordWith("C", "Brot")},
-                         SortKey::kCategories),
-            "C|B|A|");
+  EXPECT_EQ(
+      SortedTitles({RecordWith("A", "Suppe"), RecordWith("B", "Fisch"), RecordWith("C", "Brot")}, SortKey::kCategories),
+      "C|B|A|");
 }
 
 TEST(SortRecords, PassesAndProgressCharacters) {
@@ -81,7 +81,7 @@ std::string ShellSorted(std::vector<std::string> records, std::size_t offset, st
   const long count = static_cast<long>(records.size());
   const auto less = [&](long a, long b) {
     return records[static_cast<std::size_t>(a)].compare(offset, width, records[static_cast<std::size_t>(b)], offset,
-                                                         width) < 0;
+                                                        width) < 0;
   };
   for (long gap = count / 2; gap > 0; gap /= 2)
     for (long a = gap; a < count; ++a)
@@ -182,8 +182,12 @@ TEST(RebuildRecipeBase, NoneMarkedChangesOnlyTheUnreferencedBytes) {
   Fixture f({"Eins", "Zwei"});
   const std::string index = f.dir.Read("DATEN/REZEPTE.IND");
   (void)RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
-  const std::string prep1 = "Eins zubereiten.\x12" "Fertig.\x12";
-  const std::string prep2 = "Zwei zubereiten.\x12" "Fertig.\x12";
+  const std::string prep1 =
+      "Eins zubereiten.\x12"
+      "Fertig.\x12";
+  const std::string prep2 =
+      "Zwei zubereiten.\x12"
+      "Fertig.\x12";
   EXPECT_EQ(f.dir.Read("DATEN/REZEPTE.DAT"), prep1 + prep2);
   const std::string newIndex = f.dir.Read("DATEN/REZEPTE.IND");
   EXPECT_EQ(newIndex.substr(0, kRecordSize), index.substr(0, kRecordSize));

@@ -23,11 +23,12 @@ TEST(FileDialogModel, WildcardsMatchAsOnDos) {
     const char* wildcard;
     bool match;
   } cases[] = {
-      {"EXPORT.TL", "*.*", true},   {"README", "*.*", true},      {"export.tl", "*.TL", true},
-      {"EXPORT.LST", "*.TL", false}, {"INDEX", "INDEX.*", true},  {"INDEX.TIT", "INDEX.???", true},
-      {"INDEX.TITX", "INDEX.???", false}, {"A.TXT", "?.TXT", true}, {"AB.TXT", "?.TXT", false},
-      {"*NEU.TXT", "*", true},  // host names may hold wildcard characters
-      {"*NEU.TXT", "*.TXT", true}, {"A*B.TXT", "A*.TXT", true},
+      {"EXPORT.TL", "*.*", true},         {"README", "*.*", true},
+      {"export.tl", "*.TL", true},        {"EXPORT.LST", "*.TL", false},
+      {"INDEX", "INDEX.*", true},         {"INDEX.TIT", "INDEX.???", true},
+      {"INDEX.TITX", "INDEX.???", false}, {"A.TXT", "?.TXT", true},
+      {"AB.TXT", "?.TXT", false},         {"*NEU.TXT", "*", true},  // host names may hold wildcard characters
+      {"*NEU.TXT", "*.TXT", true},        {"A*B.TXT", "A*.TXT", true},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesWildcard(c.name, c.wildcard), c.match) << c.name << " " << c.wildcard;
   EXPECT_TRUE(HasWildcard("*.TXT"));

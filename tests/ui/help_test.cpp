@@ -177,12 +177,12 @@ TEST_F(HelpTest, ThirtyLinesScroll) {
 
 TEST_F(HelpTest, ColourCodesCarryAcrossLinesAndPages) {
   dir_.Write("TELLARIO.HLP",
-            "###FARBE\r\nWort ^14F1^07 Wort ^20rot^07\r\nweiter grau\r\n" + Lines(30, "^12rot ") + "###\r\n");
+             "###FARBE\r\nWort ^14F1^07 Wort ^20rot^07\r\nweiter grau\r\n" + Lines(30, "^12rot ") + "###\r\n");
   EXPECT_THROW(ShowHelp(HelpId::FromText("FARBE")), ScriptExhausted);
   EXPECT_EQ(AttrAt(17, 2), MakeAttribute(colour::kRed, colour::kBlue) | 0x80);  // a colour above 15 blinks
   EXPECT_EQ(Row(2, 1, 19), "│ Wort F1 Wort rot ");
-  EXPECT_EQ(TextColourAt(3, 2), colour::kYellow);   // "Wort" in the window's colour
-  EXPECT_EQ(TextColourAt(8, 2), colour::kYellow);   // F1
+  EXPECT_EQ(TextColourAt(3, 2), colour::kYellow);  // "Wort" in the window's colour
+  EXPECT_EQ(TextColourAt(8, 2), colour::kYellow);  // F1
   EXPECT_EQ(TextColourAt(11, 2), colour::kLightGrey);
   EXPECT_EQ(TextColourAt(3, 3), colour::kLightGrey);  // carried into the next line
   EXPECT_EQ(TextColourAt(2, 4), colour::kLightGrey);  // the held line's blank before the code

@@ -33,8 +33,8 @@ class InputFormTest : public testing::ConsoleTest {
 
 TEST_F(InputFormTest, FieldsCheckBoxesNavigationAndF10) {
   Keys({"Up", "End", "Backspace", "2", "Enter",  // field 1; Up on the first field stays there
-        "q", "1", "Down",                         // the check box: a letter ticks it, a digit does nothing
-        "m", "a", "Down",                         // field 3, capitalised; Down on the last field stays
+        "q", "1", "Down",                        // the check box: a letter ticks it, a digit does nothing
+        "m", "a", "Down",                        // field 3, capitalised; Down on the last field stays
         "Up", " ", "x", "F1", "F10"});
   EXPECT_TRUE(RunInputForm(form_));
   EXPECT_EQ(Values(), (std::vector<std::string>{"LPT2", "X", "MA"}));

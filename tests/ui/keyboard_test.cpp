@@ -19,16 +19,16 @@ TEST(KeyCodeTest, ExtendedKeysByTheTable) {
     std::vector<int> codes;
   };
   const Run runs[] = {
-      {16, {209, 208, 207, 206, 205, 204, 203, 202, 201, 200}},  // Alt+Q ... Alt+P
-      {30, {199, 198, 197, 196, 195, 194, 193, 192, 191}},       // Alt+A ... Alt+L
-      {44, {190, 189, 188, 187, 186, 185, 184}},                 // Alt+Z ... Alt+M
-      {59, {250, 249, 248, 247, 246, 245, 244, 243, 242, 241}},  // F1 ... F10
+      {16, {209, 208, 207, 206, 205, 204, 203, 202, 201, 200}},           // Alt+Q ... Alt+P
+      {30, {199, 198, 197, 196, 195, 194, 193, 192, 191}},                // Alt+A ... Alt+L
+      {44, {190, 189, 188, 187, 186, 185, 184}},                          // Alt+Z ... Alt+M
+      {59, {250, 249, 248, 247, 246, 245, 244, 243, 242, 241}},           // F1 ... F10
       {71, {173, 161, 172, 0, 158, 0, 159, 0, 171, 160, 170, 163, 162}},  // Home ... Del
-      {84, {240, 239, 238, 237, 236, 235, 234, 233, 232, 231}},  // Shift+F1 ... F10
-      {94, {230, 229, 228, 227, 226, 224, 223, 222, 221, 220}},  // Ctrl+F1 ... F10, Ctrl+F6 224
-      {104, {219, 218, 217, 216, 215, 214, 213, 212, 211, 210}},  // Alt+F1 ... F10
-      {114, {165, 169, 168, 167, 166, 157}},                      // Ctrl+PrtSc ... Ctrl+Home
-      {120, {183, 182, 181, 180, 179, 178, 177, 176, 175, 174}},  // Alt+1 ... Alt+0
+      {84, {240, 239, 238, 237, 236, 235, 234, 233, 232, 231}},           // Shift+F1 ... F10
+      {94, {230, 229, 228, 227, 226, 224, 223, 222, 221, 220}},           // Ctrl+F1 ... F10, Ctrl+F6 224
+      {104, {219, 218, 217, 216, 215, 214, 213, 212, 211, 210}},          // Alt+F1 ... F10
+      {114, {165, 169, 168, 167, 166, 157}},                              // Ctrl+PrtSc ... Ctrl+Home
+      {120, {183, 182, 181, 180, 179, 178, 177, 176, 175, 174}},          // Alt+1 ... Alt+0
   };
   for (const Run& r : runs) {
     for (std::size_t i = 0; i < r.codes.size(); ++i) {
@@ -42,7 +42,7 @@ TEST(KeyCodeTest, ExtendedKeysByTheTable) {
 }
 
 TEST(KeyCodeTest, CharactersComeAsThemselvesExceptEsc) {
-  const std::pair<int, int> cases[] = {{27, 164}, {164, 164}, {13, 13}, {8, 8}, {9, 9},  {1, 1},
+  const std::pair<int, int> cases[] = {{27, 164}, {164, 164}, {13, 13},   {8, 8},     {9, 9},    {1, 1},
                                        {26, 26},  {'a', 'a'}, {132, 132}, {225, 225}, {255, 255}};
   for (const auto& [character, code] : cases)
     EXPECT_EQ(KeyCodeOf({static_cast<std::uint8_t>(character), 0, false}), code) << character;
@@ -63,8 +63,7 @@ TEST(KeyCodeTest, CharactersComeAsThemselvesExceptEsc) {
 namespace tellario {
 namespace {
 
-class KeyWaitTest : public testing::ConsoleTest {
-};
+class KeyWaitTest : public testing::ConsoleTest {};
 
 // An idle loop wakes only for timed work: without a request KeyPressed waits
 // for a key however long (here the script ends at once, the fake clock

@@ -20,9 +20,9 @@ TEST(OutputFile, KnowsTheProgramsOwnFiles) {
     bool own;
   };
   const Case cases[] = {
-      {"DATEN/REZEPTE.IND", true}, {"DATEN/NEU.TXT", true},       {"AUSGABE/../DATEN/X.DAT", true},
-      {"tellario.cfg", true},      {"TELLARIO.HLP", true},        {"LINK.TXT", true},
-      {"AUSGABE/REZEPT.TXT", false}, {"NOTIZ.TXT", false},        {"AUSGABE/TELLARIO.CFG", false},
+      {"DATEN/REZEPTE.IND", true},   {"DATEN/NEU.TXT", true}, {"AUSGABE/../DATEN/X.DAT", true},
+      {"tellario.cfg", true},        {"TELLARIO.HLP", true},  {"LINK.TXT", true},
+      {"AUSGABE/REZEPT.TXT", false}, {"NOTIZ.TXT", false},    {"AUSGABE/TELLARIO.CFG", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsProgramFile(c.path), c.own) << c.path;
   EXPECT_TRUE(IsProgramFile("/proc/self/exe"));
@@ -37,7 +37,8 @@ TEST_F(OutputFileNotice, RefusalNamesTheWholeFile) {
   Keys({"Esc"});
   EXPECT_FALSE(CheckOutputFile("TELLARIO.CFG"));
   bool named = false;
-  for (int row = 1; row <= 25; ++row) named = named || RowAtLastKey(row).find("TELLARIO.CFG wird nicht") != std::string::npos;
+  for (int row = 1; row <= 25; ++row)
+    named = named || RowAtLastKey(row).find("TELLARIO.CFG wird nicht") != std::string::npos;
   EXPECT_TRUE(named) << ScreenText();
 }
 

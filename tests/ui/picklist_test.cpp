@@ -48,19 +48,40 @@ TEST_F(PickListTest, KeysExitKeysAndPositions) {
       {"second End moves the bar", Numbered(25), 0, 0, "", {"End", "End", "Enter"}, "25  Eintrag 25", 6, 18},
       {"PgDn pages, then moves the bar", Numbered(25), 0, 0, "", {"PgDn", "PgDn", "Enter"}, "25  Eintrag 25", 6, 18},
       {"PgDn pages by 19 at most", Numbered(60), 0, 3, "", {"PgDn", "PgDn", "Enter"}, "42  Eintrag 42", 38, 3},
-      {"PgDn on a short list stops on the last entry", Numbered(18), 0, 0, "", {"PgDn", "Enter"},
-       "18  Eintrag 18", 0, 17},
+      {"PgDn on a short list stops on the last entry",
+       Numbered(18),
+       0,
+       0,
+       "",
+       {"PgDn", "Enter"},
+       "18  Eintrag 18",
+       0,
+       17},
       {"Down on the last entry does nothing", Numbered(10), 0, 9, "", {"Down", "Enter"}, "10  Eintrag 10", 0, 9},
       {"Up on the first entry does nothing", Numbered(10), 0, 0, "", {"Up", "Enter"}, "1   Eintrag 1", 0, 0},
-      {"Down past the page scrolls", Numbered(25), 0, 17, "", {"Down", "Down", "Down", "Enter"},
-       "21  Eintrag 21", 2, 18},
+      {"Down past the page scrolls",
+       Numbered(25),
+       0,
+       17,
+       "",
+       {"Down", "Down", "Down", "Enter"},
+       "21  Eintrag 21",
+       2,
+       18},
       {"Up above the page scrolls", Numbered(25), 6, 0, "", {"Up", "Enter"}, "6   Eintrag 6", 5, 0},
       {"PgUp pages to the start first", Numbered(25), 6, 18, "", {"PgUp", "Enter"}, "19  Eintrag 19", 0, 18},
       {"Home then moves the bar", Numbered(25), 6, 18, "", {"Home", "Home", "Enter"}, "1   Eintrag 1", 0, 0},
       {"F4 is an exit key, F2 is not", Numbered(5), 0, 0, fkeys, {"F2", "F4"}, "&" + fkeys.substr(0, 1), 0, 0},
       {"letters compare as capitals", Numbered(5), 0, 0, "D", {"Down", "d"}, "&D", 0, 1},
       {"Esc gives nothing but keeps the place", Numbered(25), 3, 2, "", {"Down", "Esc"}, "", 3, 3},
-      {"hidden value is returned, entry trimmed", hidden, 0, 0, "", {"Down", "Down", "Enter"}, "3   Titel-Index~T", 0,
+      {"hidden value is returned, entry trimmed",
+       hidden,
+       0,
+       0,
+       "",
+       {"Down", "Down", "Enter"},
+       "3   Titel-Index~T",
+       0,
        2},
       {"only 500 of 600 lines", Numbered(600), 0, 0, "", {"End", "End", "Down", "Enter"}, "500 Eintrag 500", 481, 18},
       {"an empty list gives number 1", "", 0, 0, "", {"End", "Enter"}, "1   ", 0, 0},
@@ -70,9 +91,8 @@ TEST_F(PickListTest, KeysExitKeysAndPositions) {
   for (const Case& c : cases) {
     dir_.Write(kList, c.file);
     for (const auto k : c.keys) Keys({k});
-    const std::string r =
-        ShowPickList("NNNNNN", "Liste", kList,
-                     {.ExitKeys = c.exitKeys, .StartTop = c.startTop, .StartRow = c.startRow});
+    const std::string r = ShowPickList("NNNNNN", "Liste", kList,
+                                       {.ExitKeys = c.exitKeys, .StartTop = c.startTop, .StartRow = c.startRow});
     EXPECT_EQ(r, c.result) << c.what;
     EXPECT_EQ(PickListTop(), c.top) << c.what;
     EXPECT_EQ(PickListRow(), c.row) << c.what;

@@ -39,9 +39,12 @@ TEST(PrinterTargetFor, PortsGoToTheSpoolerOrTheirFile) {
     const char* destination;
   };
   const Case cases[] = {
-      {"LPT1", "", false, "AUSGABE/LPT1.PRN"},  {"LPT2", "buero", true, "buero"},
-      {"lpt3", "", false, "AUSGABE/LPT3.PRN"},  {"PRN", "", false, "AUSGABE/LPT1.PRN"},
-      {"", "", false, "AUSGABE/LPT1.PRN"},      {"DRUCK.TXT", "buero", false, "DRUCK.TXT"},
+      {"LPT1", "", false, "AUSGABE/LPT1.PRN"},
+      {"LPT2", "buero", true, "buero"},
+      {"lpt3", "", false, "AUSGABE/LPT3.PRN"},
+      {"PRN", "", false, "AUSGABE/LPT1.PRN"},
+      {"", "", false, "AUSGABE/LPT1.PRN"},
+      {"DRUCK.TXT", "buero", false, "DRUCK.TXT"},
       {"AUSGABE\\X.PRN", "", false, "AUSGABE/X.PRN"},
   };
   for (const auto& c : cases) {
@@ -128,9 +131,9 @@ TEST_F(PrinterTest, OutsideFilesArePrintedInTheirOwnLetters) {
   Config().PrinterPort = "DRUCK.PRN";
   Config().PageFeed = "";
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Käse\r\n", "Käse"},          // UTF-8
-      {"K\xE4se\r\n", "Käse"},      // Latin-1
-      {"K\x84se\r\n", "Käse"},      // code page 437
+      {"Käse\r\n", "Käse"},     // UTF-8
+      {"K\xE4se\r\n", "Käse"},  // Latin-1
+      {"K\x84se\r\n", "Käse"},  // code page 437
   };
   for (const auto& [bytes, text] : cases) {
     dir_.Write("A.TXT", bytes);

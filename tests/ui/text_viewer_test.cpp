@@ -122,8 +122,12 @@ TEST_F(TextViewerTest, LongLinesAndBinaryBytesStayInTheirRow) {
 
 TEST_F(TextViewerTest, OutsideTextShowsInItsEncoding) {
   dir_.Write("U.TXT", "Grüße aus Köln\r\n");
-  dir_.Write("L.TXT", "Gr\xFC\xDF" "e aus K\xF6ln\r\n");
-  dir_.Write("C.TXT", "\xC4\xC4 Gr\x81\xE1" "e\r\n");
+  dir_.Write("L.TXT",
+             "Gr\xFC\xDF"
+             "e aus K\xF6ln\r\n");
+  dir_.Write("C.TXT",
+             "\xC4\xC4 Gr\x81\xE1"
+             "e\r\n");
   for (const char* name : {"U.TXT", "L.TXT"}) {
     Keys({"Esc"});
     ShowTextFile(name, "", HelpId::FromText("X"));

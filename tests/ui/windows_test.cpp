@@ -54,11 +54,17 @@ TEST_F(WindowsTest, FrameTitleCentredOnlyWhenItFits) {
 }
 
 TEST_F(WindowsTest, OpenWindowDropsTitleAtLimitAndIgnoresBadNumbers) {
-  OpenWindow({.Left = 10, .Top = 5, .Right = 20, .Bottom = 8, .TextColour = 15, .Background = 1,
+  OpenWindow({.Left = 10,
+              .Top = 5,
+              .Right = 20,
+              .Bottom = 8,
+              .TextColour = 15,
+              .Background = 1,
               .TopTitle = "12345678"});  // right - left - 2 characters: dropped
   EXPECT_EQ(Row(5, 10, 20), "┌─────────┐");
   EXPECT_EQ(BackgroundAt(12, 6), 1);
-  OpenWindow({.Left = 30, .Top = 5, .Right = 40, .Bottom = 8, .TextColour = 15, .Background = 1, .TopTitle = "1234567"});
+  OpenWindow(
+      {.Left = 30, .Top = 5, .Right = 40, .Bottom = 8, .TextColour = 15, .Background = 1, .TopTitle = "1234567"});
   EXPECT_EQ(Row(5, 30, 40), "┌─1234567─┐");
   const ScreenCopy before = Pattern();
   OpenWindow({.Number = 0, .Left = 1, .Top = 1, .Right = 10, .Bottom = 10, .TextColour = 15, .Background = 1});
@@ -84,13 +90,26 @@ TEST_F(WindowsTest, WriteCentredPositionAndColours) {
 
 TEST_F(WindowsTest, OpenWindowLeavesTheDrawingColours) {
   SetColours(15, 0, false);
-  OpenWindow({.Left = 10, .Top = 5, .Right = 30, .Bottom = 10, .Frame = 0, .TextColour = 0, .Background = 7,
+  OpenWindow({.Left = 10,
+              .Top = 5,
+              .Right = 30,
+              .Bottom = 10,
+              .Frame = 0,
+              .TextColour = 0,
+              .Background = 7,
               .TopTitle = "Titel"});  // no frame: the window's colours
   EXPECT_EQ(DrawAttribute(), MakeAttribute(0, 7));
   EXPECT_EQ(Row(5, 17, 21), "Titel");  // 11 + trunc(9 - 2.5)
-  OpenWindow({.Left = 10, .Top = 5, .Right = 30, .Bottom = 10, .TextColour = 0, .Background = 7});  // a frame without a title
+  OpenWindow(
+      {.Left = 10, .Top = 5, .Right = 30, .Bottom = 10, .TextColour = 0, .Background = 7});  // a frame without a title
   EXPECT_EQ(DrawAttribute(), MakeAttribute(0, 7));
-  OpenWindow({.Left = 10, .Top = 5, .Right = 30, .Bottom = 10, .Frame = 2, .TextColour = 0, .Background = 7,
+  OpenWindow({.Left = 10,
+              .Top = 5,
+              .Right = 30,
+              .Bottom = 10,
+              .Frame = 2,
+              .TextColour = 0,
+              .Background = 7,
               .TopTitle = "Titel"});  // the title is written in the pair's colour
   EXPECT_EQ(DrawAttribute(), MakeAttribute(15, 7));
   EXPECT_EQ(Row(5, 17, 23), "═Titel═");
@@ -182,8 +201,7 @@ TEST_F(WindowsTest, ScreenStackLimitEndsProgram) {
   } catch (const ProgramEnded& e) {
     EXPECT_EQ(e.ExitCode, 0);
   }
-  EXPECT_NE(RowAtLastKey(24).find("Mehr als  25 Bild(er) auf dem Heap. Programm wird abgebrochen!"),
-            std::string::npos);
+  EXPECT_NE(RowAtLastKey(24).find("Mehr als  25 Bild(er) auf dem Heap. Programm wird abgebrochen!"), std::string::npos);
 }
 
 TEST_F(WindowsTest, FileFailureIsShownInGermanBeforeTheProgramEnds) {
