@@ -221,8 +221,8 @@ std::uint8_t LetterOfScan(std::uint8_t code) {
 
 void BlankScreen() {
   MainLoopState& s = Loop();
-  SaveScreen(s.blankedScreen);
-  s.blanked = true;
+  SaveScreen(s.BlankedScreen);
+  s.Blanked = true;
   SetDrawColours(DrawTextColour(), colour::kBlack);
   ClearTextArea();
 }
@@ -230,9 +230,9 @@ void BlankScreen() {
 // Puts the blanked screen back.
 void WakeScreen() {
   MainLoopState& s = Loop();
-  if (!s.blanked) return;
-  RestoreScreen(s.blankedScreen, false);
-  s.blanked = false;
+  if (!s.Blanked) return;
+  RestoreScreen(s.BlankedScreen, false);
+  s.Blanked = false;
 }
 
 bool ConfirmProgramEnd() {
@@ -245,12 +245,12 @@ bool HandleKey() {
   MainLoopState& s = Loop();
   const std::uint8_t k = ReadRawKey();
   const bool extended = ExtendedKey();
-  SaveScreen(s.mainScreen);
+  SaveScreen(s.MainScreen);
   bool endRequested = false;
   bool blankRequested = false;
   const int shortcut = TextKeyDown() ? 0 : command::ForShortcut(k, extended, CtrlKeyDown());
   if (shortcut == command::kBlankScreen) {
-    s.lastKeyTime = "00:00:00";
+    s.LastKeyTime = "00:00:00";
     FlushKeyboard();
     blankRequested = true;
   } else if (shortcut == command::kProgramEnd) {
@@ -258,17 +258,17 @@ bool HandleKey() {
   } else if (shortcut != 0) {
     command::Run(shortcut);
   }
-  RestoreScreen(s.mainScreen, true);
+  RestoreScreen(s.MainScreen, true);
   const int chosen = MenuForKey(k);
   if (chosen == command::kProgramEnd) {
     endRequested = true;
   } else if (chosen != kNoCommand) {
-    SaveScreen(s.mainScreen);
+    SaveScreen(s.MainScreen);
     command::Run(chosen);
-    RestoreScreen(s.mainScreen, true);
+    RestoreScreen(s.MainScreen, true);
   }
   // A long command must not count as idle time; Ctrl+Z keeps its mark.
-  if (!blankRequested) s.lastKeyTime = TimeText();
+  if (!blankRequested) s.LastKeyTime = TimeText();
   return endRequested && ConfirmProgramEnd();
 }
 
@@ -340,7 +340,7 @@ void DrawMainScreen() {
   DrawHotkeyBar();
   if (Config().TipsAtStart == "X") ShowStartupTips();
   Loop() = MainLoopState{};
-  Loop().lastKeyTime = TimeText();
+  Loop().LastKeyTime = TimeText();
 }
 
 int RunPullDown(int menu) {
@@ -405,9 +405,9 @@ int MenuForKey(std::uint8_t key) {
 
 void CheckScreenSaver() {
   MainLoopState& s = Loop();
-  if (s.blanked) return;
+  if (s.Blanked) return;
   bool error = false;
-  const long seconds = SecondsBetween(s.lastKeyTime, TimeText(), error);
+  const long seconds = SecondsBetween(s.LastKeyTime, TimeText(), error);
   const int minutes = Config().ScreenSaverMinutes;
   if (minutes > 0 && seconds > minutes * 60L) BlankScreen();
 }
@@ -428,9 +428,9 @@ void MainLoop() {
   DrawMainScreen();
   for (;;) {
     CheckScreenSaver();
-    if (!Loop().blanked) DrawClock();
+    if (!Loop().Blanked) DrawClock();
     if (!KeyPressed()) continue;
-    Loop().lastKeyTime = TimeText();
+    Loop().LastKeyTime = TimeText();
     WakeScreen();
     if (HandleKey()) return;
   }

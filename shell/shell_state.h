@@ -11,10 +11,10 @@
 namespace tellario {
 
 struct MainLoopState {
-  std::string lastKeyTime = "00:00:00";
-  bool blanked = false;
-  ScreenCopy blankedScreen{};
-  ScreenCopy mainScreen{};
+  std::string LastKeyTime = "00:00:00";
+  bool Blanked = false;
+  ScreenCopy BlankedScreen{};
+  ScreenCopy MainScreen{};
 };
 
 struct ShellState {

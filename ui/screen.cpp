@@ -31,22 +31,22 @@ int ClampRow(int r) { return r < 1 ? 1 : (r > kScreenRows ? kScreenRows : r); }
 
 }  // namespace
 
-std::uint8_t* ScreenCells() { return State().cells.data(); }
+std::uint8_t* ScreenCells() { return State().Cells.data(); }
 
 std::uint8_t CharAt(int column, int row) {
-  return State().cells[static_cast<std::size_t>(((ClampRow(row) - 1) * kScreenColumns + ClampColumn(column) - 1) * 2)];
+  return State().Cells[static_cast<std::size_t>(((ClampRow(row) - 1) * kScreenColumns + ClampColumn(column) - 1) * 2)];
 }
 
 std::uint8_t AttrAt(int column, int row) {
   return State()
-      .cells[static_cast<std::size_t>(((ClampRow(row) - 1) * kScreenColumns + ClampColumn(column) - 1) * 2 + 1)];
+      .Cells[static_cast<std::size_t>(((ClampRow(row) - 1) * kScreenColumns + ClampColumn(column) - 1) * 2 + 1)];
 }
 
 void PutCell(int column, int row, std::uint8_t character, std::uint8_t attribute) {
   if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
   const auto i = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2);
-  State().cells[i] = character;
-  State().cells[i + 1] = attribute;
+  State().Cells[i] = character;
+  State().Cells[i + 1] = attribute;
 }
 
 std::uint8_t MakeAttribute(int text, int background) {
@@ -57,8 +57,8 @@ std::uint8_t MakeAttribute(int text, int background) {
 }
 
 void SetDrawColours(int text, int background) {
-  State().drawText = text;
-  State().drawBackground = background;
+  State().DrawText = text;
+  State().DrawBackground = background;
 }
 
 void SetColours(int text, int background, bool clear) {
@@ -68,38 +68,38 @@ void SetColours(int text, int background, bool clear) {
     text = colour::kWhite;
     background = colour::kBlack;
   }
-  State().pairText = text;
-  State().pairBackground = background;
+  State().PairText = text;
+  State().PairBackground = background;
   SetDrawColours(text, background);
   if (clear) ClearTextArea();
 }
 
 void PushColours(int text, int background, bool clear) {
-  State().savedText = State().pairText;
-  State().savedBackground = State().pairBackground;
+  State().SavedText = State().PairText;
+  State().SavedBackground = State().PairBackground;
   SetColours(text, background, clear);
 }
 
-void PopColours(bool clear) { SetColours(State().savedText, State().savedBackground, clear); }
+void PopColours(bool clear) { SetColours(State().SavedText, State().SavedBackground, clear); }
 
-int CurrentTextColour() { return State().pairText; }
-int CurrentBackground() { return State().pairBackground; }
-int DrawTextColour() { return State().drawText; }
-int DrawBackground() { return State().drawBackground; }
-std::uint8_t DrawAttribute() { return MakeAttribute(State().drawText, State().drawBackground); }
+int CurrentTextColour() { return State().PairText; }
+int CurrentBackground() { return State().PairBackground; }
+int DrawTextColour() { return State().DrawText; }
+int DrawBackground() { return State().DrawBackground; }
+std::uint8_t DrawAttribute() { return MakeAttribute(State().DrawText, State().DrawBackground); }
 bool IsColourScreen() { return true; }
 
 void SetTextArea(int x1, int y1, int x2, int y2) {
   if (x1 < 1 || x2 > kScreenColumns || y1 < 1 || y2 > kScreenRows || x2 < x1 || y2 < y1) return;
-  State().area = {x1, y1, x2, y2};
+  State().Area = {x1, y1, x2, y2};
 }
 
 void FullScreenArea() { SetTextArea(1, 1, kScreenColumns, kScreenRows); }
-TextArea CurrentTextArea() { return State().area; }
-void SetTextAreaRaw(const TextArea& area) { State().area = area; }
+TextArea CurrentTextArea() { return State().Area; }
+void SetTextAreaRaw(const TextArea& area) { State().Area = area; }
 
 void ClearTextArea() {
-  const TextArea a = State().area;
+  const TextArea a = State().Area;
   const std::uint8_t attr = DrawAttribute();
   for (int r = a.y1; r <= a.y2; ++r)
     for (int c = a.x1; c <= a.x2; ++c) PutCell(c, r, ' ', attr);
@@ -107,15 +107,15 @@ void ClearTextArea() {
 }
 
 void GotoXY(int column, int row) {
-  State().column = column;
-  State().row = row;
+  State().Column = column;
+  State().Row = row;
 }
 
-int CursorColumn() { return State().column; }
-int CursorRow() { return State().row; }
-void CursorOff() { State().cursorVisible = false; }
-void CursorOn() { State().cursorVisible = true; }
-bool CursorVisible() { return State().cursorVisible; }
+int CursorColumn() { return State().Column; }
+int CursorRow() { return State().Row; }
+void CursorOff() { State().CursorVisible = false; }
+void CursorOn() { State().CursorVisible = true; }
+bool CursorVisible() { return State().CursorVisible; }
 
 void Beep(int n) {
   PresentScreen();  // the notice that beeps is on the screen while the tone sounds
@@ -127,23 +127,23 @@ void Delay(int milliseconds) {
   TheConsole().Sleep(milliseconds);
 }
 
-void SaveScreen(ScreenCopy& buffer) { buffer = State().cells; }
+void SaveScreen(ScreenCopy& buffer) { buffer = State().Cells; }
 
 void RestoreScreen(const ScreenCopy& buffer, bool reset) {
-  State().cells = buffer;
+  State().Cells = buffer;
   if (reset) FullScreenArea();
 }
 
 ScreenGuard::ScreenGuard(ScreenGuardOptions options)
     : options_(options),
       exceptions_(std::uncaught_exceptions()),
-      cells_(State().cells),
-      area_(State().area),
-      column_(State().column),
-      row_(State().row),
-      cursorVisible_(State().cursorVisible),
-      drawText_(State().drawText),
-      drawBackground_(State().drawBackground) {}
+      cells_(State().Cells),
+      area_(State().Area),
+      column_(State().Column),
+      row_(State().Row),
+      cursorVisible_(State().CursorVisible),
+      drawText_(State().DrawText),
+      drawBackground_(State().DrawBackground) {}
 
 ScreenGuard::~ScreenGuard() {
   if (std::uncaught_exceptions() == exceptions_) Restore();
@@ -166,23 +166,23 @@ void ScreenGuard::Restore() {
 
 void PushScreen() {
   ScreenState& s = State();
-  if (static_cast<int>(s.stack.size()) >= kScreenStackLimit) {
+  if (static_cast<int>(s.Stack.size()) >= kScreenStackLimit) {
     FatalStop("Mehr als  25 Bild(er) auf dem Heap. Programm wird abgebrochen!");
   }
   EnsureHeap(sizeof(PushedScreen));
-  s.stack.push_back(std::make_unique<PushedScreen>(PushedScreen{s.cells, s.column, s.row}));
+  s.Stack.push_back(std::make_unique<PushedScreen>(PushedScreen{s.Cells, s.Column, s.Row}));
 }
 
 void PopScreen() {
   ScreenState& s = State();
-  if (s.stack.empty()) return;
-  s.cells = s.stack.back()->cells;
-  s.column = s.stack.back()->column;
-  s.row = s.stack.back()->row;
-  s.stack.pop_back();
+  if (s.Stack.empty()) return;
+  s.Cells = s.Stack.back()->Cells;
+  s.Column = s.Stack.back()->Column;
+  s.Row = s.Stack.back()->Row;
+  s.Stack.pop_back();
 }
 
-int ScreenStackDepth() { return static_cast<int>(State().stack.size()); }
+int ScreenStackDepth() { return static_cast<int>(State().Stack.size()); }
 
 void EnsureHeap(std::size_t bytes) {
   std::unique_ptr<char[]> probe(new (std::nothrow) char[bytes]);
@@ -191,16 +191,16 @@ void EnsureHeap(std::size_t bytes) {
 
 void PresentScreen() {
   const ScreenState& s = State();
-  TheConsole().Present(s.cells.data(), ClampColumn(s.column), ClampRow(s.row), s.cursorVisible);
+  TheConsole().Present(s.Cells.data(), ClampColumn(s.Column), ClampRow(s.Row), s.CursorVisible);
 }
 
 void ResetScreenState() {
   ScreenState& s = State();
-  s.stack.clear();
-  s.area = {};
-  s.cursorVisible = true;
-  s.savedText = colour::kWhite;
-  s.savedBackground = colour::kBlack;
+  s.Stack.clear();
+  s.Area = {};
+  s.CursorVisible = true;
+  s.SavedText = colour::kWhite;
+  s.SavedBackground = colour::kBlack;
   SetColours(colour::kWhite, colour::kBlack, true);
 }
 

@@ -18,27 +18,27 @@ namespace tellario {
 
 // A screen pushed by PushScreen, with its cursor.
 struct PushedScreen {
-  ScreenCopy cells;
-  int column;
-  int row;
+  ScreenCopy Cells;
+  int Column;
+  int Row;
 };
 
 // The display memory and what is drawn with.
 struct ScreenState {
-  ScreenCopy cells{};
-  int drawText = colour::kWhite, drawBackground = colour::kBlack;
-  int pairText = colour::kWhite, pairBackground = colour::kBlack;
-  int savedText = colour::kWhite, savedBackground = colour::kBlack;
-  TextArea area;
-  int column = 1, row = 1;
-  bool cursorVisible = true;
-  std::vector<std::unique_ptr<PushedScreen>> stack;
+  ScreenCopy Cells{};
+  int DrawText = colour::kWhite, DrawBackground = colour::kBlack;
+  int PairText = colour::kWhite, PairBackground = colour::kBlack;
+  int SavedText = colour::kWhite, SavedBackground = colour::kBlack;
+  TextArea Area;
+  int Column = 1, Row = 1;
+  bool CursorVisible = true;
+  std::vector<std::unique_ptr<PushedScreen>> Stack;
 };
 
 struct HotkeyEntry {
-  KeyCode code = 0;
-  std::string name;
-  std::string label;
+  KeyCode Code = 0;
+  std::string Name;
+  std::string Label;
 };
 
 struct UiState {

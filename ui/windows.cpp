@@ -218,7 +218,7 @@ void SetHotkey(int entry, KeyCode code, std::string_view name, std::string_view 
 void AddHotkey(KeyCode code, std::string_view name, std::string_view label) {
   int last = 0;
   for (int i = 0; i < kHotkeyEntries; ++i)
-    if (!Hotkeys()[static_cast<std::size_t>(i)].label.empty()) last = i + 1;
+    if (!Hotkeys()[static_cast<std::size_t>(i)].Label.empty()) last = i + 1;
   SetHotkey(last + 1, code, name, label);
 }
 
@@ -231,15 +231,15 @@ void DrawHotkeyBar() {
   GotoXY(2, kScreenRows);
   bool first = true;
   for (const HotkeyEntry& e : Hotkeys()) {
-    if (e.label.empty()) continue;
+    if (e.Label.empty()) continue;
     SetDrawColours(colour::kBlack, colour::kLightGrey);
     if (!first) WriteText("  ");
     first = false;
     SetDrawColours(colour::kRed, colour::kLightGrey);
-    WriteText(e.name);
+    WriteText(e.Name);
     SetDrawColours(colour::kBlack, colour::kLightGrey);
     WriteText(" ");
-    WriteText(e.label);
+    WriteText(e.Label);
   }
   SetTextAreaRaw(area);
   SetDrawColours(text, background);
