@@ -38,13 +38,13 @@ std::uint16_t TitleChecksum(std::string_view title60) {
     h ^= 0xABCD;
     h ^= byte;
   };
-  step(static_cast<unsigned char>(field::kTitle.width));
-  for (std::size_t i = 0; i < field::kTitle.width; ++i)
+  step(static_cast<unsigned char>(field::kTitle.Width));
+  for (std::size_t i = 0; i < field::kTitle.Width; ++i)
     step(i < title60.size() ? static_cast<unsigned char>(title60[i]) : ' ');
   return h;
 }
 
-std::string CheckedTitle(std::string_view title) { return PadRight(Trim(title), field::kTitle.width); }
+std::string CheckedTitle(std::string_view title) { return PadRight(Trim(title), field::kTitle.Width); }
 
 long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksumFile) {
   checksumFile_ = checksumFile;
@@ -59,7 +59,7 @@ long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksum
   titles_.reserve(static_cast<std::size_t>(count) * 2);
   for (long n = 0; n < count; ++n) {
     const std::string_view title =
-        std::string_view(index_).substr(static_cast<std::size_t>(n) * kRecordSize, field::kTitle.width);
+        std::string_view(index_).substr(static_cast<std::size_t>(n) * kRecordSize, field::kTitle.Width);
     AppendChecksumRecord(TitleChecksum(title), records);
     titles_.insert(title);
   }

@@ -38,7 +38,7 @@ long WriteExportFile(const RecipeFiles& files, bool markedOnly, ExportFormat for
   const std::size_t records = index.size() / kRecordSize;
   for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize) {
     if (progress && at / kRecordSize % kProgressStep == 0) progress(count, at / kRecordSize, records);
-    if (markedOnly && index[at + field::kMarkFlag.offset] != kMarked) continue;
+    if (markedOnly && index[at + field::kMarkFlag.Offset] != kMarked) continue;
     record.bytes.assign(index, at, kRecordSize);
     (void)reader.Read(record, recipe, ingredientsEnd);  // a damaged block gives what could be read
     if (page)

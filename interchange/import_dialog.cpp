@@ -119,7 +119,7 @@ void ShowOutcome(const ImportCounters& counters) {
   if (counters.Cancelled) WriteAt(44, 11, "Import abgebrochen (Esc)");
   if (counters.WriteFailure) {
     WriteAt(44, 11, "abgebrochen, " + std::to_string(counters.Imported) + " Rezepte importiert");
-    ShowWriteFailure(counters.WriteFailure->path, FileErrorText(counters.WriteFailure->error));
+    ShowWriteFailure(counters.WriteFailure->Path, FileErrorText(counters.WriteFailure->Error));
   }
 }
 

@@ -50,7 +50,7 @@ class Fitter {
 // The category words that fit the record's 85 bytes, each followed by a blank.
 void FitCategories(std::vector<std::string>& categories, long line, Fitter& fit) {
   std::size_t used = 0, kept = 0;
-  while (kept < categories.size() && used + categories[kept].size() + 1 <= field::kCategories.width)
+  while (kept < categories.size() && used + categories[kept].size() + 1 <= field::kCategories.Width)
     used += categories[kept++].size() + 1;
   for (std::size_t i = kept; i < categories.size(); ++i) fit.Report(line, "Kategorie weggelassen: " + categories[i]);
   categories.resize(kept);
@@ -98,12 +98,12 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
   const FieldLines& from = recipe.From;
   BlankControls(r);
   r.Title = Trim(r.Title);
-  if (r.Title.size() > field::kTitle.width)  // cut at a word's end
-    fit.CutQuoted(r.Title, field::kTitle.width, WrapLine(r.Title, field::kTitle.width).front().size(), "Titel",
+  if (r.Title.size() > field::kTitle.Width)  // cut at a word's end
+    fit.CutQuoted(r.Title, field::kTitle.Width, WrapLine(r.Title, field::kTitle.Width).front().size(), "Titel",
                   from.Title);
   FitCategories(r.Categories, from.Categories, fit);
-  fit.Cut(r.Portions, field::kPortions.width, "Portionen", from.Portions);
-  fit.CutQuoted(r.PortionKind, field::kPortionKind.width, field::kPortionKind.width, "Portionsart", from.Portions);
+  fit.Cut(r.Portions, field::kPortions.Width, "Portionen", from.Portions);
+  fit.CutQuoted(r.PortionKind, field::kPortionKind.Width, field::kPortionKind.Width, "Portionsart", from.Portions);
   for (std::size_t i = 0; i < r.Ingredients.size(); ++i) {
     IngredientSlot& slot = r.Ingredients[i];
     const long line = fit.At(from.Ingredients, i);

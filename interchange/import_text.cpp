@@ -155,7 +155,7 @@ void RecipeFiller::Category(std::string_view name, long line) {
   std::size_t used = 0;
   for (const std::string& c : recipe_.Categories) used += c.size() + 1;
   if (recipe_.Categories.size() >= static_cast<std::size_t>(kCategoryCount) ||
-      used + category.size() + 1 > field::kCategories.width) {
+      used + category.size() + 1 > field::kCategories.Width) {
     Problem(line, "Kategorie weggelassen (mehr als fünf oder zu lang): "_cp + Quoted(category));
     return;
   }
@@ -174,14 +174,14 @@ void RecipeFiller::Yield(std::string_view text, long line) {
   std::size_t high = dash + 1;
   while (high < number.size() && IsDigit(number[high])) ++high;
   if (digits > 0 && dash < number.size() && number[dash] == '-' && high == number.size() && high > dash + 1 &&
-      number.size() <= field::kPortions.width)
+      number.size() <= field::kPortions.Width)
     digits = number.size();
   if (digits == 0) {  // "several", "Laib": no portions, the text tells the kind
     number.clear();
     kind = yield;
-  } else if (digits < number.size() || digits > field::kPortions.width) {
+  } else if (digits < number.size() || digits > field::kPortions.Width) {
     Problem(line, "Portionen geschätzt: "_cp + Quoted(yield));
-    number.resize(std::min(digits, field::kPortions.width));
+    number.resize(std::min(digits, field::kPortions.Width));
   }
   recipe_.Portions = std::move(number);
   recipe_.PortionKind = std::move(kind);

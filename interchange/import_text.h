@@ -44,16 +44,16 @@ class ImportLines {
 
   // A place to come back to: the input from there on is held until the Seek.
   struct Position {
-    std::size_t offset;  // from the start of the input
-    long number;
+    std::size_t Offset;  // from the start of the input
+    long Number;
   };
   Position Tell() {
     held_ = true;
     return {base_ + offset_, number_};
   }
   void Seek(Position p) {
-    offset_ = p.offset - base_;
-    number_ = p.number;
+    offset_ = p.Offset - base_;
+    number_ = p.Number;
     held_ = false;
   }
 

@@ -32,13 +32,13 @@ constexpr std::string_view kScreenOnlyFile = work_file::kList;
 
 // Appends the trimmed title, filled with dots to the title width.
 void AppendDottedTitle(std::string& out, std::string_view record) {
-  const std::string_view title = TrimmedView(record.substr(field::kTitle.offset, field::kTitle.width));
+  const std::string_view title = TrimmedView(record.substr(field::kTitle.Offset, field::kTitle.Width));
   out += title;
-  if (title.size() < field::kTitle.width) out.append(field::kTitle.width - title.size(), '.');
+  if (title.size() < field::kTitle.Width) out.append(field::kTitle.Width - title.size(), '.');
 }
 
 std::string_view FirstCategoryView(std::string_view record) {
-  const std::string_view key = record.substr(field::kCategories.offset, kCategoryKey);
+  const std::string_view key = record.substr(field::kCategories.Offset, kCategoryKey);
   return key.substr(0, key.find(' '));
 }
 
@@ -173,13 +173,13 @@ std::vector<std::string_view> SortedIndexRecords(std::string_view index, IndexKi
   const std::size_t count = index.size() / kRecordSize;
   numbers.reserve(count);
   for (std::size_t i = 0; i < count; ++i)
-    if (!onlyMarked || index[i * kRecordSize + field::kMarkFlag.offset] == kMarked)
+    if (!onlyMarked || index[i * kRecordSize + field::kMarkFlag.Offset] == kMarked)
       numbers.push_back(static_cast<std::uint32_t>(i));
   // Within a category the titles stand in order too.
   if (kind == IndexKind::kTitle) {
     SortRecordNumbers(index.data(), numbers, 0, kRecordSize, false);
   } else {
-    SortRecordNumbers(index.data(), numbers, field::kCategories.offset, kCategoryKey, true);
+    SortRecordNumbers(index.data(), numbers, field::kCategories.Offset, kCategoryKey, true);
   }
   std::vector<std::string_view> records;
   records.reserve(numbers.size());
@@ -200,7 +200,7 @@ std::string CentreIndexLine(std::string_view line) {
 std::string IndexListingText(const std::vector<std::string_view>& records, IndexKind kind,
                              const IndexFrameLines& header, const IndexFrameLines& footer) {
   std::string out;
-  out.reserve(records.size() * (field::kTitle.width + 16));  // a line for every recipe
+  out.reserve(records.size() * (field::kTitle.Width + 16));  // a line for every recipe
   AppendFrame(out, header);
   if (kind == IndexKind::kTitle) {
     AppendTitleBody(out, records);

@@ -44,7 +44,7 @@ long long CountMarkedRecords(std::string_view indexPath) {
   for (off_t first = 0; first < records; first += static_cast<off_t>(kRecordsPerRead)) {
     const std::string piece = index.ReadAt(first * static_cast<off_t>(kRecordSize), kRecordsPerRead * kRecordSize);
     const std::size_t whole = piece.size() / kRecordSize * kRecordSize;
-    for (std::size_t at = field::kMarkFlag.offset; at < whole; at += kRecordSize)
+    for (std::size_t at = field::kMarkFlag.Offset; at < whole; at += kRecordSize)
       if (piece[at] == kMarked) ++marked;
   }
   return marked;

@@ -387,7 +387,7 @@ bool RecipeEditor::Save() {
   if (!failure) failure = TryAppendRecipe(files, RecipeOfEditor(form_));
   if (failure) {
     if (ownRecord_ > 0) ForgetSave(files);
-    ShowWriteFailure(failure->path, FileErrorText(failure->error));
+    ShowWriteFailure(failure->Path, FileErrorText(failure->Error));
     return false;
   }
   if (ownRecord_ <= 0) return true;

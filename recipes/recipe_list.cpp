@@ -34,7 +34,7 @@ void MoveToFound(ListModel& p, long long n) {
 std::string ListRowText(char markFlag, std::string_view title) {
   std::string text(1, markFlag == kNotMarked ? ' ' : markFlag);
   text += ' ';
-  text += PadRight(title, field::kTitle.width);
+  text += PadRight(title, field::kTitle.Width);
   return text;
 }
 
@@ -46,7 +46,7 @@ constexpr int kFirstRow = 4;  // screen row of the page's first row
 
 // The part of a record that tells which recipe it is: its block positions.
 std::string_view RecipeIdentity(std::string_view record) {
-  return record.substr(field::kTextOffset.offset, field::kMarkFlag.offset - field::kTextOffset.offset);
+  return record.substr(field::kTextOffset.Offset, field::kMarkFlag.Offset - field::kTextOffset.Offset);
 }
 constexpr int kListBackground = colour::kBlue;
 constexpr int kListText = colour::kWhite;
@@ -117,7 +117,7 @@ void RecipeList::DrawCursor(int oldRow) {
 }
 
 void RecipeList::ToggleMark() {
-  const std::string flag = ReadRecordPiece(path_, static_cast<long>(CursorRecord(pos_)), field::kMarkFlag.offset, 1);
+  const std::string flag = ReadRecordPiece(path_, static_cast<long>(CursorRecord(pos_)), field::kMarkFlag.Offset, 1);
   if (flag.empty()) return;  // the index ended before this record
   SetMark(CursorRecord(pos_), flag[0] == kNotMarked);
 }
@@ -143,8 +143,8 @@ bool RecipeList::CarryToDatabase(long long n) {
   if (!ReadRecord(path_, static_cast<long>(n), copy) || !ReadRecord(Paths().IndexFile, m, own)) return true;
   if (RecipeIdentity(copy.bytes) != RecipeIdentity(own.bytes)) return true;
   RecipeIndexRecord changed = own;
-  changed.bytes.replace(0, field::kPortions.offset, copy.bytes, 0, field::kPortions.offset);  // title, categories
-  changed.bytes[field::kMarkFlag.offset] = copy.MarkFlag();
+  changed.bytes.replace(0, field::kPortions.Offset, copy.bytes, 0, field::kPortions.Offset);  // title, categories
+  changed.bytes[field::kMarkFlag.Offset] = copy.MarkFlag();
   if (changed.bytes == own.bytes || WriteRecord(Paths().IndexFile, m, changed)) return true;
   ShowUnsavedChange(Paths().IndexFile);
   return false;
@@ -320,7 +320,7 @@ RecordCopies CopyMarkedRecords(const std::string& indexPath) {
   const std::size_t count = index.size() / kRecordSize;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view record = std::string_view(index).substr(i * kRecordSize, kRecordSize);
-    if (record[field::kMarkFlag.offset] == kMarked) {
+    if (record[field::kMarkFlag.Offset] == kMarked) {
       marked.Records += record;
       marked.Numbers.push_back(static_cast<long>(i + 1));
     }

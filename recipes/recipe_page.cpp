@@ -300,7 +300,7 @@ bool RecipePage::HandToEditor() {
   const long own = static_cast<long>(input_.DatabaseRecord);
   RecipeIndexRecord stored;
   const auto same = [](const BlockPosition& a, const BlockPosition& b) {
-    return a.valid && b.valid && a.offset == b.offset && a.length == b.length;
+    return a.Valid && b.Valid && a.Offset == b.Offset && a.Length == b.Length;
   };
   if (!ReadRecord(files.IndexFile, own, stored) || !same(stored.TextBlock(), record_.TextBlock()) ||
       !same(stored.IngredientBlock(), record_.IngredientBlock())) {

@@ -88,10 +88,10 @@ RecordCopies ScanRecipes(const RecipeFiles& files, SearchField field, const std:
     bool match = false;
     switch (field) {
       case SearchField::kTitle:
-        match = AllTermsOccur(UpperInto(record.substr(field::kTitle.offset, kSearchedWidth), upper), terms);
+        match = AllTermsOccur(UpperInto(record.substr(field::kTitle.Offset, kSearchedWidth), upper), terms);
         break;
       case SearchField::kCategories:
-        match = AllTermsOccur(UpperInto(record.substr(field::kCategories.offset, kSearchedWidth), upper), terms);
+        match = AllTermsOccur(UpperInto(record.substr(field::kCategories.Offset, kSearchedWidth), upper), terms);
         break;
       case SearchField::kIngredients:
         match = UpperBlockMatches(UpperInto(BlockIn(blocks.Bytes(), IngredientBlockOf(record), starts), upper), terms);

@@ -59,7 +59,7 @@ bool ChangeTitle(const std::string& indexPath, long long recordOffset) {
   SetHotkey(3, key::kEnter, "CR", "Speichern");
   DrawHotkeyBar();
   OpenWindow({.Number = 2, .Left = 5, .Top = 11, .Right = 76, .Bottom = 15, .TopTitle = " Titel ändern "_cp});
-  const int width = static_cast<int>(field::kTitle.width);
+  const int width = static_cast<int>(field::kTitle.Width);
   InputForm form;
   form.Fields = {{7, 13, "Titel: ", width, Trim(record.Title())}};
   form.HelpTopic = "TITELAEND";

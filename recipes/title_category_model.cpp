@@ -9,7 +9,7 @@ namespace tellario {
 // words from being cut off.
 
 std::vector<std::string> StoredCategoryWords(std::string_view record) {
-  const std::string text = Trim(record.substr(field::kCategories.offset, field::kCategories.width));
+  const std::string text = Trim(record.substr(field::kCategories.Offset, field::kCategories.Width));
   std::vector<std::string> words;
   if (text.empty()) return words;
   std::size_t start = 0;

@@ -263,7 +263,7 @@ void AppendListLine(long long number, std::string_view record, std::string& out)
   if (n.size() < 6) n.insert(0, 6 - n.size(), ' ');
   out += n;
   out += "  ";
-  out += Shown(TrimmedView(record.substr(field::kTitle.offset, field::kTitle.width), TrimSides::kRight));
+  out += Shown(TrimmedView(record.substr(field::kTitle.Offset, field::kTitle.Width), TrimSides::kRight));
   out += '\n';
 }
 
@@ -285,7 +285,7 @@ int ListCommand(const Arguments& a, const std::string& executableDir) {
   const std::string_view records = index.Bytes();
   std::string out;
   for (std::size_t at = 0; at + kRecordSize <= records.size(); at += kRecordSize) {
-    if (marked && records[at + field::kMarkFlag.offset] != kMarked) continue;
+    if (marked && records[at + field::kMarkFlag.Offset] != kMarked) continue;
     AppendListLine(static_cast<long long>(at / kRecordSize) + 1, records.substr(at, kRecordSize), out);
     FlushWhenLarge(out);
   }

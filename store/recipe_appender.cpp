@@ -50,7 +50,7 @@ RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
 }
 
 void RecipeAppender::Flush() {
-  if (const auto failure = TryFlush()) FailOnFileError(failure->path, failure->error);
+  if (const auto failure = TryFlush()) FailOnFileError(failure->Path, failure->Error);
 }
 
 std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recipe& recipe) {

@@ -36,15 +36,15 @@ constexpr long long kLargestNumber = 999999999;  // nine digits
 
 // Reads a number field: trimmed decimal digits, 0 or more. False otherwise.
 bool ReadNumber(std::string_view record, RecordField f, long long& value) {
-  const std::string text = Trim(record.substr(f.offset, f.width));
+  const std::string text = Trim(record.substr(f.Offset, f.Width));
   if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   return ParseInt(text, value) && value >= 0 && value <= kLargestNumber;
 }
 
 BlockPosition ReadPosition(std::string_view record, RecordField offset, RecordField length) {
   BlockPosition p;
-  p.valid = ReadNumber(record, offset, p.offset) && ReadNumber(record, length, p.length);
-  if (!p.valid) p = BlockPosition{0, 0, false};
+  p.Valid = ReadNumber(record, offset, p.Offset) && ReadNumber(record, length, p.Length);
+  if (!p.Valid) p = BlockPosition{0, 0, false};
   return p;
 }
 
@@ -65,7 +65,7 @@ off_t RecordPosition(long n) { return static_cast<off_t>(n - 1) * static_cast<of
 }  // namespace
 
 void RecipeIndexRecord::SetField(RecordField f, std::string_view text) {
-  bytes.replace(f.offset, f.width, PadRight(text, f.width));
+  bytes.replace(f.Offset, f.Width, PadRight(text, f.Width));
 }
 
 namespace {
@@ -97,12 +97,12 @@ std::vector<std::string> RecipeIndexRecord::CategoryNames() const {
 
 bool BlockBytes(std::string_view file, const BlockPosition& block, std::string_view& bytes) {
   bytes = {};
-  if (!block.valid) return false;
-  if (block.length == 0) return true;
-  const auto offset = static_cast<unsigned long long>(block.offset);
+  if (!block.Valid) return false;
+  if (block.Length == 0) return true;
+  const auto offset = static_cast<unsigned long long>(block.Offset);
   if (offset >= file.size()) return false;
-  bytes = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(block.length));
-  return static_cast<long long>(bytes.size()) == block.length;
+  bytes = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(block.Length));
+  return static_cast<long long>(bytes.size()) == block.Length;
 }
 
 BlockPosition TextBlockOf(std::string_view record) {
@@ -176,24 +176,24 @@ bool WriteRecord(std::string_view indexPath, long n, const RecipeIndexRecord& re
 }
 
 bool SetMarkFlag(std::string_view indexPath, long n, char flag) {
-  return WriteIntoRecord(indexPath, n, field::kMarkFlag.offset, std::string(1, flag));
+  return WriteIntoRecord(indexPath, n, field::kMarkFlag.Offset, std::string(1, flag));
 }
 
 bool SetDeleteFlag(std::string_view indexPath, long n) {
-  return WriteIntoRecord(indexPath, n, field::kDeleteFlag.offset, std::string(1, kToBeDropped));
+  return WriteIntoRecord(indexPath, n, field::kDeleteFlag.Offset, std::string(1, kToBeDropped));
 }
 
 bool ReadBlock(std::string_view path, const BlockPosition& block, std::string& bytes) {
   bytes.clear();
-  if (!block.valid) return false;
-  if (block.length == 0) return true;
+  if (!block.Valid) return false;
+  if (block.Length == 0) return true;
   StoreFile file(path, StoreFile::kRead);
   if (!file.IsOpen()) return false;
   const off_t size = file.Size();
-  if (block.offset >= size) return false;
-  const long long available = std::min<long long>(block.length, size - block.offset);
-  bytes = file.ReadAt(static_cast<off_t>(block.offset), static_cast<std::size_t>(available));
-  return static_cast<long long>(bytes.size()) == block.length;
+  if (block.Offset >= size) return false;
+  const long long available = std::min<long long>(block.Length, size - block.Offset);
+  bytes = file.ReadAt(static_cast<off_t>(block.Offset), static_cast<std::size_t>(available));
+  return static_cast<long long>(bytes.size()) == block.Length;
 }
 
 std::vector<long long> BlockStartsIn(std::string_view indexBytes, RecordField offsetField) {
@@ -208,11 +208,11 @@ std::vector<long long> BlockStartsIn(std::string_view indexBytes, RecordField of
 }
 
 bool LimitToOwnBytes(BlockPosition& block, const std::vector<long long>& starts, long long fileSize) {
-  if (!block.valid) return true;
-  const auto next = std::upper_bound(starts.begin(), starts.end(), block.offset);
-  const long long end = std::max(block.offset, std::min(next == starts.end() ? fileSize : *next, fileSize));
-  if (block.length <= end - block.offset) return true;
-  block.length = end - block.offset;
+  if (!block.Valid) return true;
+  const auto next = std::upper_bound(starts.begin(), starts.end(), block.Offset);
+  const long long end = std::max(block.Offset, std::min(next == starts.end() ? fileSize : *next, fileSize));
+  if (block.Length <= end - block.Offset) return true;
+  block.Length = end - block.Offset;
   return false;
 }
 
@@ -222,7 +222,7 @@ namespace {
 // neither file changes (loops over many recipes pay for one reading).
 const std::vector<long long>& CachedBlockStarts(const std::string& indexPath, RecordField offsetField,
                                                 const std::string& blockPath) {
-  auto& cache = TheStoreState().BlockStarts[offsetField.offset == field::kTextOffset.offset ? 1 : 0];
+  auto& cache = TheStoreState().BlockStarts[offsetField.Offset == field::kTextOffset.Offset ? 1 : 0];
   const std::string key = FileIdentity(indexPath) + "|" + FileIdentity(blockPath);
   if (cache.Key != key) {
     const MappedFile index(indexPath);
@@ -237,8 +237,8 @@ const std::vector<long long>& CachedBlockStarts(const std::string& indexPath, Re
 bool ReadOwnBlock(const std::string& indexPath, RecordField offsetField, const std::string& path, BlockPosition block,
                   std::string& bytes) {
   bytes.clear();
-  if (!block.valid) return false;
-  if (block.length == 0) return true;
+  if (!block.Valid) return false;
+  if (block.Length == 0) return true;
   const long long size = FileSizeOf(path);  // 0 when missing: the block is then unreadable anyway
   const bool own = LimitToOwnBytes(block, CachedBlockStarts(indexPath, offsetField, path), size);
   return ReadBlock(path, block, bytes) && own;
@@ -477,11 +477,11 @@ RecipeIndexRecord BuildRecord(const Recipe& recipe, const BlockPosition& text, c
   record.SetField(field::kPortions, recipe.Portions);
   record.SetField(field::kPortionKind, recipe.PortionKind);
   record.SetField(field::kSpareNumber, "0");
-  record.SetNumber(field::kTextOffset, text.offset);
-  record.SetNumber(field::kTextLength, text.length);
-  record.SetNumber(field::kIngredientOffset, ingredients.offset);
-  record.SetNumber(field::kIngredientLength, ingredients.length);
-  record.bytes.replace(field::kMarkFlag.offset, 17, std::string(17, '#'));
+  record.SetNumber(field::kTextOffset, text.Offset);
+  record.SetNumber(field::kTextLength, text.Length);
+  record.SetNumber(field::kIngredientOffset, ingredients.Offset);
+  record.SetNumber(field::kIngredientLength, ingredients.Length);
+  record.bytes.replace(field::kMarkFlag.Offset, 17, std::string(17, '#'));
   return record;
 }
 

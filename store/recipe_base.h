@@ -32,8 +32,8 @@ inline constexpr std::size_t kPreparationWidth = 78;
 
 // Where a field lies inside the 218-byte record.
 struct RecordField {
-  std::size_t offset;
-  std::size_t width;
+  std::size_t Offset;
+  std::size_t Width;
 };
 namespace field {
 inline constexpr RecordField kTitle{0, 60};
@@ -58,9 +58,9 @@ inline constexpr char kToBeDropped = '$';
 // Where a block lies in its file. `valid` is false when a number field of
 // the record is not a (non-negative) number: the block is then unreadable.
 struct BlockPosition {
-  long long offset = 0;
-  long long length = 0;
-  bool valid = true;
+  long long Offset = 0;
+  long long Length = 0;
+  bool Valid = true;
 };
 
 // The block's bytes within a whole file's bytes (a mapped file): the part
@@ -76,7 +76,7 @@ struct RecipeIndexRecord {
   std::string bytes = std::string(kRecordSize, ' ');
 
   // The field's bytes as stored (padding included).
-  std::string Field(RecordField f) const { return bytes.substr(f.offset, f.width); }
+  std::string Field(RecordField f) const { return bytes.substr(f.Offset, f.Width); }
   // Writes text into the field, padded with spaces or cut to its width.
   void SetField(RecordField f, std::string_view text);
 
@@ -85,8 +85,8 @@ struct RecipeIndexRecord {
   std::vector<std::string> CategoryNames() const;
   std::string Portions() const { return Field(field::kPortions); }
   std::string PortionKind() const { return Field(field::kPortionKind); }
-  char MarkFlag() const { return bytes[field::kMarkFlag.offset]; }
-  char DeleteFlag() const { return bytes[field::kDeleteFlag.offset]; }
+  char MarkFlag() const { return bytes[field::kMarkFlag.Offset]; }
+  char DeleteFlag() const { return bytes[field::kDeleteFlag.Offset]; }
   [[nodiscard]] bool Marked() const { return MarkFlag() == kMarked; }
 
   BlockPosition TextBlock() const;        // TextOffset, TextLength

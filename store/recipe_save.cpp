@@ -23,7 +23,7 @@ bool ToNumber(std::string_view text, long& value) {
 
 // Equal but for the DeleteFlag, which the interrupted save may have set already.
 bool SameRecord(std::string a, std::string b) {
-  a[field::kDeleteFlag.offset] = b[field::kDeleteFlag.offset] = kLive;
+  a[field::kDeleteFlag.Offset] = b[field::kDeleteFlag.Offset] = kLive;
   return a == b;
 }
 

@@ -84,11 +84,11 @@ class BlockCopier {
     const bool whole = BlockBytes(mapped_.Bytes(), block, bytes) && own;
     const auto available = static_cast<long long>(bytes.size());
     if (available > 0) {
-      if (block.offset != runStart_ + runLength_) EndRun();
-      if (runLength_ == 0) runStart_ = block.offset;
+      if (block.Offset != runStart_ + runLength_) EndRun();
+      if (runLength_ == 0) runStart_ = block.Offset;
       runLength_ += available;
     }
-    moved.length = available;
+    moved.Length = available;
     return whole;
   }
   // Copies the last run and flushes the work file to disk.
@@ -216,10 +216,10 @@ void SortRecords(std::string& index, long count, SortKey key, const std::functio
     // Equal categories keep the order Shell's sort with halving gaps gives
     // them: its passes run on the keys' ranks, each in linear time.
     constexpr std::size_t kKeyWidth = 60;
-    const char* keys = index.data() + field::kCategories.offset;
+    const char* keys = index.data() + field::kCategories.Offset;
     std::vector<std::uint32_t> byKey(n);
     std::iota(byKey.begin(), byKey.end(), 0U);
-    SortRecordNumbers(index.data(), byKey, field::kCategories.offset, kKeyWidth, false);
+    SortRecordNumbers(index.data(), byKey, field::kCategories.Offset, kKeyWidth, false);
     std::vector<std::uint32_t> rank(n);
     std::size_t ranks = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -244,7 +244,7 @@ void ClearMarks(std::string_view indexPath) {
   std::string index;
   if (!ReadWholeFile(path, index)) FailOn(path);
   const std::size_t count = index.size() / kRecordSize;
-  for (std::size_t i = 0; i < count; ++i) index[i * kRecordSize + field::kMarkFlag.offset] = kNotMarked;
+  for (std::size_t i = 0; i < count; ++i) index[i * kRecordSize + field::kMarkFlag.Offset] = kNotMarked;
   if (!ReplaceFile(path, index)) FailOn(path);
 }
 
@@ -271,13 +271,13 @@ ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view da
       BlockPosition movedText, movedIngredients;
       const bool textWhole = text.Copy(record.TextBlock(), movedText);
       const bool ingredientsWhole = ingredients.Copy(record.IngredientBlock(), movedIngredients);
-      record.SetNumber(field::kTextOffset, movedText.offset);
-      record.SetNumber(field::kIngredientOffset, movedIngredients.offset);
+      record.SetNumber(field::kTextOffset, movedText.Offset);
+      record.SetNumber(field::kIngredientOffset, movedIngredients.Offset);
       if (!textWhole || !ingredientsWhole) {
         // Only the readable part came along: the lengths must say so, or the
         // record would reach into the next recipe's block.
-        record.SetNumber(field::kTextLength, movedText.length);
-        record.SetNumber(field::kIngredientLength, movedIngredients.length);
+        record.SetNumber(field::kTextLength, movedText.Length);
+        record.SetNumber(field::kIngredientLength, movedIngredients.Length);
         if (result.Damaged.empty()) result.FirstDamagedTitle = Trim(record.Title());
         result.Damaged.push_back(n);
       }
@@ -310,7 +310,7 @@ long PurgeIndex(const RecipeFiles& files) {
   kept.reserve(index.size());
   long dropped = 0;
   for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize) {
-    if (index[at + field::kDeleteFlag.offset] == kToBeDropped)
+    if (index[at + field::kDeleteFlag.Offset] == kToBeDropped)
       ++dropped;
     else
       kept.append(index, at, kRecordSize);

@@ -10,8 +10,8 @@ namespace tellario {
 
 // A write that failed: the file and the errno value.
 struct FileFailure {
-  std::string path;
-  int error = 0;
+  std::string Path;
+  int Error = 0;
 };
 
 class StoreFile {

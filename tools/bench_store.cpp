@@ -302,8 +302,8 @@ void BenchIndexListings(const RecipeFiles& files, const std::string& dir) {
   if (!ReadWholeFile(files.IndexFile, index)) return;
   std::string titles, categories;
   for (std::size_t at = 0; at + kRecordSize <= index.size(); at += kRecordSize) {
-    titles.append(index, at, field::kTitle.width).push_back('\n');
-    categories.append(index, at + field::kCategories.offset, 60).append(index, at, field::kTitle.width).push_back('\n');
+    titles.append(index, at, field::kTitle.Width).push_back('\n');
+    categories.append(index, at + field::kCategories.Offset, 60).append(index, at, field::kTitle.Width).push_back('\n');
   }
   Must(ReplaceFile(dir + "titles.txt", titles));
   Must(ReplaceFile(dir + "categories.txt", categories));

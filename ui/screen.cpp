@@ -101,9 +101,9 @@ void SetTextAreaRaw(const TextArea& area) { State().Area = area; }
 void ClearTextArea() {
   const TextArea a = State().Area;
   const std::uint8_t attr = DrawAttribute();
-  for (int r = a.y1; r <= a.y2; ++r)
-    for (int c = a.x1; c <= a.x2; ++c) PutCell(c, r, ' ', attr);
-  GotoXY(a.x1, a.y1);
+  for (int r = a.Y1; r <= a.Y2; ++r)
+    for (int c = a.X1; c <= a.X2; ++c) PutCell(c, r, ' ', attr);
+  GotoXY(a.X1, a.Y1);
 }
 
 void GotoXY(int column, int row) {

@@ -18,7 +18,7 @@ inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMa
 }
 
 struct TextArea {
-  int x1 = 1, y1 = 1, x2 = 80, y2 = 25;
+  int X1 = 1, Y1 = 1, X2 = 80, Y2 = 25;
 };
 
 // The display memory: 2000 cells of character and attribute, row by row.

@@ -33,13 +33,13 @@ constexpr int kTitleColour = colour::kWhite;
 // Moves down one row inside the text area, scrolling it up at its bottom.
 void LineFeed() {
   const TextArea a = CurrentTextArea();
-  if (CursorRow() < a.y2) {
+  if (CursorRow() < a.Y2) {
     GotoXY(CursorColumn(), CursorRow() + 1);
     return;
   }
-  for (int r = a.y1; r < a.y2; ++r)
-    for (int c = a.x1; c <= a.x2; ++c) PutCell(c, r, CharAt(c, r + 1), AttrAt(c, r + 1));
-  DrawHLine(a.x1, a.y2, a.x2 - a.x1 + 1, ' ');
+  for (int r = a.Y1; r < a.Y2; ++r)
+    for (int c = a.X1; c <= a.X2; ++c) PutCell(c, r, CharAt(c, r + 1), AttrAt(c, r + 1));
+  DrawHLine(a.X1, a.Y2, a.X2 - a.X1 + 1, ' ');
 }
 
 // Remembers what a notice changes and puts it back.
@@ -90,14 +90,14 @@ void Write(std::string_view text, bool actOnControls) {
     switch (actOnControls ? c : 0) {
       case 7: TheConsole().Tone(800, 100); break;
       case 8:
-        if (CursorColumn() > a.x1) GotoXY(CursorColumn() - 1, CursorRow());
+        if (CursorColumn() > a.X1) GotoXY(CursorColumn() - 1, CursorRow());
         break;
       case 10: LineFeed(); break;
-      case 13: GotoXY(a.x1, CursorRow()); break;
+      case 13: GotoXY(a.X1, CursorRow()); break;
       default:
         // The wrap is taken lazily, so writing the last cell of the area never scrolls.
-        if (CursorColumn() > a.x2) {
-          GotoXY(a.x1, CursorRow());
+        if (CursorColumn() > a.X2) {
+          GotoXY(a.X1, CursorRow());
           LineFeed();
         }
         PutCell(CursorColumn(), CursorRow(), c, DrawAttribute());

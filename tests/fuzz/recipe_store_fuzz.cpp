@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (long n = 0; n <= count + 1; ++n) {
     const bool inFile = ReadRecord(files.IndexFile, n, record);
     if (inFile != (n >= 1 && n <= count)) std::abort();
-    ReadRecordPiece(files.IndexFile, n, field::kTitle.offset, field::kTitle.width);
-    ReadRecordPiece(files.IndexFile, n, field::kFiller.offset, 40);
+    ReadRecordPiece(files.IndexFile, n, field::kTitle.Offset, field::kTitle.Width);
+    ReadRecordPiece(files.IndexFile, n, field::kFiller.Offset, 40);
     if (!inFile) continue;
     record.CategoryNames();
     ReadRecipeLines(files, record);

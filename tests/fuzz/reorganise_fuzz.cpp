@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     // The same records, in ascending order of the key's bytes.
     const std::size_t records = index.size() / kRecordSize;
-    const std::size_t offset = key == SortKey::kTitle ? 0 : field::kCategories.offset;
+    const std::size_t offset = key == SortKey::kTitle ? 0 : field::kCategories.Offset;
     const std::size_t width = key == SortKey::kTitle ? kRecordSize : 60;
     std::vector<std::string> before, after;
     for (std::size_t i = 0; i < records; ++i) {

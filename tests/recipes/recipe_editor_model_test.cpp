@@ -88,13 +88,13 @@ TEST(HandOver, EditingAndSavingUnchangedStoresTheSameRecipe) {
     EXPECT_EQ(saved.bytes.substr(0, 165), record.bytes.substr(0, 165)) << n;
     const BlockPosition a = record.IngredientBlock(), b = saved.IngredientBlock();
     const std::string newZut = dir.Read("DATEN/REZEPTE.ZUT");
-    EXPECT_EQ(newZut.substr(static_cast<std::size_t>(b.offset), static_cast<std::size_t>(b.length)),
-              zut.substr(static_cast<std::size_t>(a.offset), static_cast<std::size_t>(a.length)))
+    EXPECT_EQ(newZut.substr(static_cast<std::size_t>(b.Offset), static_cast<std::size_t>(b.Length)),
+              zut.substr(static_cast<std::size_t>(a.Offset), static_cast<std::size_t>(a.Length)))
         << n;
     const BlockPosition t = record.TextBlock(), u = saved.TextBlock();
     EXPECT_EQ(
-        dir.Read("DATEN/REZEPTE.DAT").substr(static_cast<std::size_t>(u.offset), static_cast<std::size_t>(u.length)),
-        dat.substr(static_cast<std::size_t>(t.offset), static_cast<std::size_t>(t.length)))
+        dir.Read("DATEN/REZEPTE.DAT").substr(static_cast<std::size_t>(u.Offset), static_cast<std::size_t>(u.Length)),
+        dat.substr(static_cast<std::size_t>(t.Offset), static_cast<std::size_t>(t.Length)))
         << n;
   }
 }

@@ -209,8 +209,8 @@ TEST_F(RecipeEditorTest, EditFromTheMarkedListChangesTheRightRecipe) {
   std::vector<std::string> titles;
   for (int n = 1; n <= RecipeCount(Paths().IndexFile); ++n) titles.push_back(Trim(Record(n).substr(0, 60)));
   EXPECT_EQ(titles, (std::vector<std::string>{"Apfel", "Birne", "Citrus", "Dachs"}));
-  EXPECT_EQ(Record(2)[field::kMarkFlag.offset], kNotMarked);
-  EXPECT_EQ(Record(4)[field::kMarkFlag.offset], kMarked);  // the edited recipe keeps its mark
+  EXPECT_EQ(Record(2)[field::kMarkFlag.Offset], kNotMarked);
+  EXPECT_EQ(Record(4)[field::kMarkFlag.Offset], kMarked);  // the edited recipe keeps its mark
   RecipeIndexRecord dachs{Record(4)};
   Recipe recipe;
   ASSERT_TRUE(ReadRecipe(CurrentRecipeFiles(), dachs, recipe));
@@ -237,8 +237,8 @@ TEST_F(RecipeEditorTest, EditFromASearchResultChangesTheRightRecipe) {
   std::vector<std::string> titles;
   for (int n = 1; n <= RecipeCount(Paths().IndexFile); ++n) titles.push_back(Trim(Record(n).substr(0, 60)));
   EXPECT_EQ(titles, (std::vector<std::string>{"Apfel", "Birne", "Feige", "Dachs"}));
-  EXPECT_EQ(Record(1)[field::kMarkFlag.offset], kMarked);
-  EXPECT_EQ(Record(3)[field::kMarkFlag.offset], kNotMarked);
+  EXPECT_EQ(Record(1)[field::kMarkFlag.Offset], kMarked);
+  EXPECT_EQ(Record(3)[field::kMarkFlag.Offset], kNotMarked);
   RecipeIndexRecord dachs{Record(4)};
   Recipe recipe;
   ASSERT_TRUE(ReadRecipe(CurrentRecipeFiles(), dachs, recipe));

@@ -116,7 +116,7 @@ TEST_F(RecipePageTest, LongCategoriesStayInsideTheFrameAndAChangeLeavesNoRest) {
   AddPfannkuchen();
   std::string index = IndexBytes();
   const std::string words = "Hauptgerich Vorspeisen1 Vorspeisen2 Vorspeisen3 Vorspeisen4 Sechstes1 Siebtes";
-  index.replace(field::kCategories.offset, field::kCategories.width, PadRight(words, field::kCategories.width));
+  index.replace(field::kCategories.Offset, field::kCategories.Width, PadRight(words, field::kCategories.Width));
   dir_.Write("DATEN/REZEPTE.IND", index);
   Keys({"Esc"});
   Show(1);
@@ -204,8 +204,8 @@ TEST_F(RecipePageTest, ChangedTitleIsShownPrintedAndSignalled) {
 TEST_F(RecipePageTest, DamagedRecordShowsWhatCanBeRead) {
   AddPfannkuchen();
   std::string index = IndexBytes();
-  index.replace(field::kIngredientLength.offset, 9, "99999    ");
-  index.replace(field::kTextOffset.offset, 9, "88888    ");
+  index.replace(field::kIngredientLength.Offset, 9, "99999    ");
+  index.replace(field::kTextOffset.Offset, 9, "88888    ");
   dir_.Write("DATEN/REZEPTE.IND", index);
   Keys({"Esc"});
   EXPECT_THROW(Show(1), ScriptExhausted);
@@ -242,7 +242,7 @@ TEST_F(RecipePageTest, TitleChangeClearsTheWholeFrameRow) {
 TEST_F(RecipePageTest, ControlBytesOfADamagedRecordStayInTheirLine) {
   Add("Suppe", {{"1", "l", "Br\rhe"}}, {"Erst\r kochen\n, dann\b\b essen"});
   std::string index = IndexBytes();
-  index[field::kCategories.offset + 3] = '\n';
+  index[field::kCategories.Offset + 3] = '\n';
   dir_.Write("DATEN/REZEPTE.IND", index);
   Keys({"Esc"});
   Show(1);
@@ -294,7 +294,7 @@ TEST_F(RecipePageTest, PortionsScaleTheAmountsAndTheSameNumberOrEscShowTheStored
 TEST_F(RecipePageTest, NoNumberInThePortionsAsksForAFactor) {
   AddPfannkuchen();
   std::string index = IndexBytes();
-  index.replace(field::kPortions.offset, field::kPortions.width, "    ");
+  index.replace(field::kPortions.Offset, field::kPortions.Width, "    ");
   dir_.Write("DATEN/REZEPTE.IND", index);
   Keys({"p"});
   Type("abc");

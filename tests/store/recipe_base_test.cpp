@@ -98,8 +98,8 @@ TEST(RecipeRecord, ReadRecipeLinesSplitsAndJoinsPairs) {
   Recipe empty;
   empty.Title = "Leer";
   const RecipeIndexRecord none = AppendRecipe(Files(), empty);
-  EXPECT_EQ(none.TextBlock().length, 0);
-  EXPECT_EQ(none.IngredientBlock().length, 1);
+  EXPECT_EQ(none.TextBlock().Length, 0);
+  EXPECT_EQ(none.IngredientBlock().Length, 1);
   const RecipeLines noLines = ReadRecipeLines(Files(), none);
   EXPECT_EQ(noLines.Ingredients, std::vector<std::string>{""});
   EXPECT_TRUE(noLines.Preparation.empty());
@@ -288,7 +288,7 @@ TEST(RecipeRecord, DamagedFilesAreReadWithinBounds) {
   // Number fields that are not numbers: the block is unreadable, not guessed.
   for (const char* bad : {"12x", "", "-5", "1 2", "+7"}) {
     rec.SetField(field::kIngredientOffset, bad);
-    EXPECT_FALSE(rec.IngredientBlock().valid) << bad;
+    EXPECT_FALSE(rec.IngredientBlock().Valid) << bad;
     lines = ReadRecipeLines(Files(), rec);
     EXPECT_FALSE(lines.Complete);
     EXPECT_TRUE(lines.Ingredients.empty());
@@ -316,8 +316,8 @@ TEST(RecipeRecord, BlockIsCutWhereTheNextBlockStarts) {
   };
   const Case cases[] = {
       {field::kIngredientLength, 99999999},                       // past the end of the file
-      {field::kIngredientLength, second.offset + second.length},  // to the end of the next block exactly
-      {field::kTextLength, third.offset + third.length},          // over both later blocks
+      {field::kIngredientLength, second.Offset + second.Length},  // to the end of the next block exactly
+      {field::kTextLength, third.Offset + third.Length},          // over both later blocks
   };
   for (const Case& c : cases) {
     RecipeIndexRecord damaged = records[0];

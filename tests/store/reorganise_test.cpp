@@ -48,8 +48,8 @@ TEST(SortRecords, CodePageOrderAndTies) {
             "Zwiebelkuchen|apfelstrudel|" + "Äpfel im Schlafrock"_cp + "|");
   // Equal titles: the categories decide, then the rest of the record.
   std::string a = RecordWith("Kuchen", "Obst"), b = RecordWith("Kuchen", "Back"), c = RecordWith("Kuchen", "Back");
-  c[field::kPortions.offset] = '2';
-  b[field::kPortions.offset] = '1';
+  c[field::kPortions.Offset] = '2';
+  b[field::kPortions.Offset] = '1';
   std::string index = c + a + b;
   SortRecords(index, 3, SortKey::kTitle, [](char) {});
   EXPECT_EQ(index, b + c + a);
@@ -103,7 +103,7 @@ TEST(SortRecords, BothSortsGiveShellsOrder) {
                                     ZeroPad(number(9), 1)));
     // Equal titles and categories, and whole records that are equal: the rest of the record decides, or nothing.
     std::string same = RecordWith("Kuchen", number(1) == 0 ? "Obst" : "Back");
-    same[field::kTextOffset.offset] = static_cast<char>('0' + number(2));
+    same[field::kTextOffset.Offset] = static_cast<char>('0' + number(2));
     equalKeys.push_back(same);
     // Two groups alternating by place: the pattern on which Shell's gaps go quadratic.
     alternating.push_back(RecordWith((i % 2 == 0 ? "A" : "B") + ZeroPad(i / 2, 5), i % 2 == 0 ? "Suppe" : "Brot"));
@@ -120,7 +120,7 @@ TEST(SortRecords, BothSortsGiveShellsOrder) {
       if (key == SortKey::kTitle)
         EXPECT_TRUE(index == ShellSorted(records, 0, kRecordSize));
       else
-        EXPECT_TRUE(index == ShellSorted(records, field::kCategories.offset, 60));
+        EXPECT_TRUE(index == ShellSorted(records, field::kCategories.Offset, 60));
     }
   }
 }
@@ -366,7 +366,7 @@ TEST(ClearMarks, ClearsEveryMarkAndNothingElse) {
   EXPECT_TRUE(SetMarkFlag(Files().IndexFile, 1, kMarked));
   EXPECT_TRUE(SetDeleteFlag(Files().IndexFile, 2));
   std::string expected = f.dir.Read("DATEN/REZEPTE.IND");
-  expected[field::kMarkFlag.offset] = kNotMarked;
+  expected[field::kMarkFlag.Offset] = kNotMarked;
   ClearMarks(Files().IndexFile);
   EXPECT_EQ(f.dir.Read("DATEN/REZEPTE.IND"), expected);
 }

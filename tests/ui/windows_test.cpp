@@ -114,8 +114,8 @@ TEST_F(WindowsTest, OpenWindowLeavesTheDrawingColours) {
   EXPECT_EQ(DrawAttribute(), MakeAttribute(15, 7));
   EXPECT_EQ(Row(5, 17, 23), "═Titel═");
   EXPECT_EQ(TextColourAt(18, 5), 15);
-  EXPECT_EQ(CurrentTextArea().x1, 1);
-  EXPECT_EQ(CurrentTextArea().y2, 25);
+  EXPECT_EQ(CurrentTextArea().X1, 1);
+  EXPECT_EQ(CurrentTextArea().Y2, 25);
 }
 
 TEST_F(WindowsTest, MessageWaitsForEscAndRestoresScreenExactly) {
