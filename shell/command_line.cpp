@@ -172,12 +172,12 @@ struct Arguments {
   }
 };
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view Name;
   bool TakesValue;
 };
-constexpr OptionSpec kOptions[] = {{"--dir", true}, {"--database", true}, {"--format", true}, {"--duplicates", true},
-                                   {"--in", true},  {"--output", true},   {"--marked", false}};
+constexpr KnownOption kOptions[] = {{"--dir", true}, {"--database", true}, {"--format", true}, {"--duplicates", true},
+                                    {"--in", true},  {"--output", true},   {"--marked", false}};
 
 // The options wherever they stand; the first operand is the command.
 Arguments Parse(const std::vector<std::string>& args) {
@@ -195,11 +195,11 @@ Arguments Parse(const std::vector<std::string>& args) {
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const auto spec =
-        std::find_if(std::begin(kOptions), std::end(kOptions), [&](const OptionSpec& o) { return o.Name == name; });
-    if (spec == std::end(kOptions)) Misused("unbekannte Option " + arg);
+    const auto option =
+        std::find_if(std::begin(kOptions), std::end(kOptions), [&](const KnownOption& o) { return o.Name == name; });
+    if (option == std::end(kOptions)) Misused("unbekannte Option " + arg);
     if (a.Has(name)) Misused("Option " + name + " doppelt angegeben");
-    if (!spec->TakesValue) {
+    if (!option->TakesValue) {
       if (equals != std::string::npos) Misused("Option " + name + " nimmt keinen Wert");
       a.Options[name] = "";
     } else if (equals != std::string::npos) {
@@ -558,12 +558,12 @@ int ImportCommand(const Arguments& a, const std::string& executableDir) {
 
 // ---- the table ----
 
-struct CommandSpec {
+struct KnownCommand {
   std::string_view Name;
   std::initializer_list<std::string_view> Options;  // besides --dir
   int (*Run)(const Arguments&, const std::string& executableDir);
 };
-const CommandSpec kCommands[] = {
+const KnownCommand kCommands[] = {
     {"import", {"--format", "--duplicates", "--database"}, ImportCommand},
     {"export", {"--format", "--marked", "--database", "--output"}, ExportCommand},
     {"list", {"--marked", "--database"}, ListCommand},
@@ -583,14 +583,15 @@ int Dispatch(const std::vector<std::string>& args, const std::string& executable
     return kCommandDone;
   }
   const Arguments a = Parse(args);
-  const auto spec = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                 [&](const CommandSpec& c) { return c.Name == a.Command; });
-  if (spec == std::end(kCommands)) Misused("unbekannter Befehl " + a.Command);
+  const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const KnownCommand& c) { return c.Name == a.Command; });
+  if (command == std::end(kCommands)) Misused("unbekannter Befehl " + a.Command);
   for (const auto& [option, value] : a.Options) {
-    if (option != "--dir" && std::find(spec->Options.begin(), spec->Options.end(), option) == spec->Options.end())
+    if (option != "--dir" &&
+        std::find(command->Options.begin(), command->Options.end(), option) == command->Options.end())
       Misused("Option " + option + " gehört nicht zu " + a.Command);
   }
-  return spec->Run(a, executableDir);
+  return command->Run(a, executableDir);
 }
 
 }  // namespace
