@@ -57,7 +57,7 @@ const std::array<unsigned char, 256>& UpperCaseTable() {
     constexpr auto lower = "äöü"_cp;
     constexpr auto upper = "ÄÖÜ"_cp;
     for (std::size_t i = 0; i < 3; ++i) {
-      t[static_cast<unsigned char>(lower.bytes[i])] = static_cast<unsigned char>(upper.bytes[i]);
+      t[static_cast<unsigned char>(lower.Bytes[i])] = static_cast<unsigned char>(upper.Bytes[i]);
     }
     return t;
   }();

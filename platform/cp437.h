@@ -51,30 +51,30 @@ void AppendUtf8(char32_t cp, std::string& out);
 // A CP437 text made at compile time from a UTF-8 source literal.
 template <std::size_t N>
 struct Cp437Literal {
-  char bytes[N] = {};
-  std::size_t size = 0;
-  constexpr operator std::string_view() const { return {bytes, size}; }
-  operator std::string() const { return std::string(bytes, size); }
-  std::string str() const { return std::string(bytes, size); }
+  char Bytes[N] = {};
+  std::size_t Size = 0;
+  constexpr operator std::string_view() const { return {Bytes, Size}; }
+  operator std::string() const { return std::string(Bytes, Size); }
+  std::string str() const { return std::string(Bytes, Size); }
 };
 
 template <std::size_t N>
 struct Utf8Source {
-  char bytes[N] = {};
+  char Bytes[N] = {};
   consteval Utf8Source(const char (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
+    for (std::size_t i = 0; i < N; ++i) Bytes[i] = s[i];
   }
 };
 
 template <Utf8Source S>
 consteval auto operator""_cp() {
-  Cp437Literal<sizeof(S.bytes)> out;
-  std::string_view in(S.bytes, sizeof(S.bytes) - 1);
+  Cp437Literal<sizeof(S.Bytes)> out;
+  std::string_view in(S.Bytes, sizeof(S.Bytes) - 1);
   std::size_t pos = 0;
   while (pos < in.size()) {
     const int b = Cp437FromUnicode(DecodeUtf8(in, pos));
     if (b < 0) throw "character has no code page 437 byte";
-    out.bytes[out.size++] = static_cast<char>(b);
+    out.Bytes[out.Size++] = static_cast<char>(b);
   }
   return out;
 }

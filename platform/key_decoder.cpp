@@ -38,13 +38,13 @@ constexpr Press Key(Named named, int mods = 0) { return {named, 0, mods}; }
 constexpr Press Char(char32_t c, int mods = 0) { return {Named::kChar, c, mods}; }
 
 struct Parse {
-  KeyDecode::Status status = KeyDecode::kPartial;
+  DecodeStatus status = DecodeStatus::kPartial;
   std::size_t length = 0;
   Press press;
 };
 
-constexpr Parse Complete(std::size_t length, Press press) { return {KeyDecode::kComplete, length, press}; }
-constexpr Parse Invalid(std::size_t length) { return {KeyDecode::kInvalid, length, {}}; }
+constexpr Parse Complete(std::size_t length, Press press) { return {DecodeStatus::kComplete, length, press}; }
+constexpr Parse Invalid(std::size_t length) { return {DecodeStatus::kInvalid, length, {}}; }
 constexpr Parse Partial() { return {}; }
 
 // ---- PC keys ---------------------------------------------------------------
@@ -403,8 +403,8 @@ Parse ParseAltSequence(std::string_view input, bool linuxConsole) {
   if (input.size() < 3) return Partial();
   if (input[2] != '[' && input[2] != 'O') return Complete(2, Key(Named::kEscape, kAlt));
   const Parse inner = ParseEscape(input.substr(1), linuxConsole);
-  if (inner.status == KeyDecode::kPartial) return inner;
-  if (inner.status == KeyDecode::kInvalid || inner.press.named == Named::kChar) {
+  if (inner.status == DecodeStatus::kPartial) return inner;
+  if (inner.status == DecodeStatus::kInvalid || inner.press.named == Named::kChar) {
     return Complete(1, Key(Named::kEscape));
   }
   Press press = inner.press;
@@ -451,12 +451,12 @@ Parse DecideAfterWait(std::string_view input) {
 // Pasted text: printable characters become pasted keys, the end marker ends it.
 KeyDecode DecodePasted(std::string_view input, bool timedOut, KeyStream& stream) {
   constexpr KeyDecode kWait{};
-  const KeyDecode drop{KeyDecode::kInvalid, 1, {}};
+  const KeyDecode drop{DecodeStatus::kInvalid, 1, {}};
   const auto b = static_cast<unsigned char>(input[0]);
   if (b == 0x1B) {
     if (input.starts_with(kPasteEnd)) {
-      stream.pasting = false;
-      return {KeyDecode::kInvalid, kPasteEnd.size(), {}};
+      stream.Pasting = false;
+      return {DecodeStatus::kInvalid, kPasteEnd.size(), {}};
     }
     return kPasteEnd.starts_with(input) && !timedOut ? kWait : drop;
   }
@@ -464,33 +464,33 @@ KeyDecode DecodePasted(std::string_view input, bool timedOut, KeyStream& stream)
   Parse text = Complete(1, Char(b));
   if (b >= 0x80) {
     text = ParseUtf8(input);
-    if (text.status == KeyDecode::kPartial) return timedOut ? KeyDecode{KeyDecode::kInvalid, input.size(), {}} : kWait;
-    if (text.status == KeyDecode::kInvalid) return {KeyDecode::kInvalid, text.length, {}};
+    if (text.status == DecodeStatus::kPartial) return timedOut ? KeyDecode{DecodeStatus::kInvalid, input.size(), {}} : kWait;
+    if (text.status == DecodeStatus::kInvalid) return {DecodeStatus::kInvalid, text.length, {}};
   }
   const int cp437 = Cp437FromUnicode(text.press.character);
-  if (cp437 <= 0) return {KeyDecode::kInvalid, text.length, {}};
-  return {KeyDecode::kComplete, text.length, RawKey{static_cast<std::uint8_t>(cp437), 0, false, true, true}};
+  if (cp437 <= 0) return {DecodeStatus::kInvalid, text.length, {}};
+  return {DecodeStatus::kComplete, text.length, RawKey{static_cast<std::uint8_t>(cp437), 0, false, true, true}};
 }
 
 }  // namespace
 
 KeyDecode DecodeKey(std::string_view input, bool timedOut, KeyStream& stream) {
-  if (stream.pasting) return DecodePasted(input, timedOut, stream);
+  if (stream.Pasting) return DecodePasted(input, timedOut, stream);
   if (input.starts_with(kPasteStart)) {
-    stream.pasting = true;
-    return {KeyDecode::kInvalid, kPasteStart.size(), {}};
+    stream.Pasting = true;
+    return {DecodeStatus::kInvalid, kPasteStart.size(), {}};
   }
-  Parse parse = ParseAny(input, stream.linuxConsole);
-  if (parse.status == KeyDecode::kPartial && timedOut) parse = DecideAfterWait(input);
+  Parse parse = ParseAny(input, stream.LinuxConsole);
+  if (parse.status == DecodeStatus::kPartial && timedOut) parse = DecideAfterWait(input);
   KeyDecode out;
-  out.status = parse.status;
-  out.length = parse.length;
-  if (parse.status == KeyDecode::kComplete) {
+  out.Status = parse.status;
+  out.Length = parse.length;
+  if (parse.status == DecodeStatus::kComplete) {
     const std::optional<RawKey> key = PcKey(parse.press);
     if (key) {
-      out.key = *key;
+      out.Key = *key;
     } else {
-      out.status = KeyDecode::kInvalid;
+      out.Status = DecodeStatus::kInvalid;
     }
   }
   return out;

@@ -11,13 +11,15 @@ namespace tellario {
 // before it counts as typed on its own.
 inline constexpr int kEscapeWaitMilliseconds = 25;
 
+// What the bytes at the start of the input make: a key, not yet one, or none.
+enum class DecodeStatus { kComplete, kPartial, kInvalid };
+
 struct KeyDecode {
-  enum Status { kComplete, kPartial, kInvalid };
-  Status status = kPartial;
-  // kComplete: bytes that made `key`. kInvalid: bytes that give no key and are
+  DecodeStatus Status = DecodeStatus::kPartial;
+  // kComplete: bytes that made `Key`. kInvalid: bytes that give no key and are
   // dropped. kPartial: 0 (the bytes so far may begin a key; wait for more).
-  std::size_t length = 0;
-  RawKey key;
+  std::size_t Length = 0;
+  RawKey Key;
 };
 
 // Bracketed paste: the terminal sends pasted text between these markers.
@@ -25,8 +27,8 @@ inline constexpr std::string_view kPasteStart = "\x1b[200~", kPasteEnd = "\x1b[2
 
 // What the decoder knows of the terminal and of the input before.
 struct KeyStream {
-  bool linuxConsole = false;  // TERM=linux: CSI 25~..34~ are Shift+F1..F8 (elsewhere rxvt's Shift+F3..F10)
-  bool pasting = false;       // between the paste markers; DecodeKey keeps it
+  bool LinuxConsole = false;  // TERM=linux: CSI 25~..34~ are Shift+F1..F8 (elsewhere rxvt's Shift+F3..F10)
+  bool Pasting = false;       // between the paste markers; DecodeKey keeps it
 };
 
 // Decodes the first key at the start of input (which must not be empty).

@@ -200,7 +200,7 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point when) {
 
 TerminalConsole::TerminalConsole(int inputFd, int outputFd) : in_(inputFd), out_(outputFd) {
   const char* term = std::getenv("TERM");
-  stream_.linuxConsole = term != nullptr && std::string_view(term) == "linux";
+  stream_.LinuxConsole = term != nullptr && std::string_view(term) == "linux";
   scrolling_ = term != nullptr && HasScrollRegions(term) ? Scrolling::kScrollRegions : Scrolling::kCellsOnly;
   if (g.active) throw std::logic_error("a terminal console is already open");
   if (::tcgetattr(in_, &g.saved) != 0) throw std::runtime_error(std::string("tcgetattr: ") + std::strerror(errno));
@@ -292,10 +292,10 @@ void TerminalConsole::HandleWakeups() {
 void TerminalConsole::DecodePending(bool timedOut) {
   while (!pending_.empty()) {
     const KeyDecode d = DecodeKey(pending_, timedOut, stream_);
-    if (d.status == KeyDecode::kPartial) break;
+    if (d.Status == DecodeStatus::kPartial) break;
     // Keys typed while the too-small notice hides the screen would act unseen.
-    if (d.status == KeyDecode::kComplete && !tooSmall_) keys_.push_back(d.key);
-    pending_.erase(0, d.length);
+    if (d.Status == DecodeStatus::kComplete && !tooSmall_) keys_.push_back(d.Key);
+    pending_.erase(0, d.Length);
   }
 }
 
@@ -400,7 +400,7 @@ void TerminalConsole::Resume() {
     EnterRaw();
   }
   pending_.clear();
-  stream_.pasting = false;
+  stream_.Pasting = false;
   Redraw();
 }
 

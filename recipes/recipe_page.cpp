@@ -33,7 +33,7 @@ namespace {
 
 constexpr std::size_t kLeftHalf = 38;
 constexpr std::size_t kRuleWidth = 76;
-constexpr char kRuleChar = "─"_cp.bytes[0];
+constexpr char kRuleChar = "─"_cp.Bytes[0];
 
 // A rule of "─" with the caption after the first `lead` characters, 76 wide.
 std::string Rule(std::size_t lead, std::string_view caption) {

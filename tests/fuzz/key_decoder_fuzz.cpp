@@ -16,11 +16,11 @@ void Check(bool ok) {
 // Decodes what arrived so far; an unfinished prefix waits for more unless timedOut.
 KeyDecode DecodeChecked(std::string_view input, bool timedOut, KeyStream& stream) {
   const KeyDecode d = DecodeKey(input, timedOut, stream);
-  if (d.status == KeyDecode::kPartial) {
-    Check(d.length == 0);
+  if (d.Status == DecodeStatus::kPartial) {
+    Check(d.Length == 0);
     Check(!timedOut);  // after the wait every prefix is decided
   } else {
-    Check(d.length > 0 && d.length <= input.size());
+    Check(d.Length > 0 && d.Length <= input.size());
   }
   return d;
 }
@@ -31,22 +31,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string_view rest = bytes;
   KeyStream stream;
-  stream.linuxConsole = size > 0 && data[0] == 'L';
+  stream.LinuxConsole = size > 0 && data[0] == 'L';
   while (!rest.empty()) {
     const KeyStream before = stream;
     KeyDecode whole = DecodeChecked(rest, false, stream);
-    if (whole.status == KeyDecode::kPartial) whole = DecodeChecked(rest, true, stream);
+    if (whole.Status == DecodeStatus::kPartial) whole = DecodeChecked(rest, true, stream);
     // A prefix that already decides a key decides the same one when more bytes
     // are there; one that waits must not decide a different, longer key.
     for (std::size_t cut = 1; cut < rest.size() && cut <= 40; ++cut) {
       KeyStream partStream = before;
       const KeyDecode part = DecodeChecked(rest.substr(0, cut), false, partStream);
-      if (part.status == KeyDecode::kPartial) continue;
-      Check(part.status == whole.status && part.length == whole.length && partStream.pasting == stream.pasting);
-      if (part.status == KeyDecode::kComplete) Check(part.key == whole.key);
+      if (part.Status == DecodeStatus::kPartial) continue;
+      Check(part.Status == whole.Status && part.Length == whole.Length && partStream.Pasting == stream.Pasting);
+      if (part.Status == DecodeStatus::kComplete) Check(part.Key == whole.Key);
       break;
     }
-    rest.remove_prefix(whole.length);
+    rest.remove_prefix(whole.Length);
   }
   return 0;
 }

@@ -25,12 +25,12 @@ std::vector<RawKey> DecodeAll(std::string input, KeyStream stream = {}) {
   std::vector<RawKey> keys;
   while (!input.empty()) {
     KeyDecode d = DecodeKey(input, false, stream);
-    if (d.status == KeyDecode::kPartial) d = DecodeKey(input, true, stream);
-    EXPECT_NE(d.status, KeyDecode::kPartial) << "still partial after the wait";
-    EXPECT_GT(d.length, 0u);
-    if (d.status == KeyDecode::kPartial || d.length == 0) break;
-    if (d.status == KeyDecode::kComplete) keys.push_back(d.key);
-    input.erase(0, d.length);
+    if (d.Status == DecodeStatus::kPartial) d = DecodeKey(input, true, stream);
+    EXPECT_NE(d.Status, DecodeStatus::kPartial) << "still partial after the wait";
+    EXPECT_GT(d.Length, 0u);
+    if (d.Status == DecodeStatus::kPartial || d.Length == 0) break;
+    if (d.Status == DecodeStatus::kComplete) keys.push_back(d.Key);
+    input.erase(0, d.Length);
   }
   return keys;
 }
@@ -93,10 +93,10 @@ TEST(KeyDecoder, DecodesEveryFormAsThePcKey) {
   for (const Case& c : kSingleKeys) {
     const std::string bytes = c.bytes;
     const KeyDecode d = Decode(bytes, false);
-    EXPECT_EQ(d.status, KeyDecode::kComplete) << testing::PrintToString(bytes);
-    EXPECT_EQ(d.length, bytes.size()) << testing::PrintToString(bytes);
-    EXPECT_EQ(d.key, c.key) << testing::PrintToString(bytes) << " gave " << int(d.key.Character) << "/"
-                            << int(d.key.Scan) << (d.key.Ctrl ? " ctrl" : "");
+    EXPECT_EQ(d.Status, DecodeStatus::kComplete) << testing::PrintToString(bytes);
+    EXPECT_EQ(d.Length, bytes.size()) << testing::PrintToString(bytes);
+    EXPECT_EQ(d.Key, c.key) << testing::PrintToString(bytes) << " gave " << int(d.Key.Character) << "/"
+                            << int(d.Key.Scan) << (d.Key.Ctrl ? " ctrl" : "");
   }
 }
 
@@ -104,18 +104,18 @@ TEST(KeyDecoder, WaitsForTheRestOfASplitSequence) {
   for (const Case& c : kSingleKeys) {
     const std::string bytes = c.bytes;
     for (std::size_t n = 1; n < bytes.size(); ++n) {
-      EXPECT_EQ(Decode(bytes.substr(0, n), false).status, KeyDecode::kPartial)
+      EXPECT_EQ(Decode(bytes.substr(0, n), false).Status, DecodeStatus::kPartial)
           << testing::PrintToString(bytes.substr(0, n)) << " of " << testing::PrintToString(bytes);
     }
   }
 }
 
 TEST(KeyDecoder, LoneEscIsEscOnlyAfterTheWait) {
-  EXPECT_EQ(Decode("\x1b", false).status, KeyDecode::kPartial);
+  EXPECT_EQ(Decode("\x1b", false).Status, DecodeStatus::kPartial);
   const KeyDecode d = Decode("\x1b", true);
-  EXPECT_EQ(d.status, KeyDecode::kComplete);
-  EXPECT_EQ(d.length, 1u);
-  EXPECT_EQ(d.key, Ch(27));
+  EXPECT_EQ(d.Status, DecodeStatus::kComplete);
+  EXPECT_EQ(d.Length, 1u);
+  EXPECT_EQ(d.Key, Ch(27));
 }
 
 TEST(KeyDecoder, UnfinishedPrefixesAreDecidedAfterTheWait) {
@@ -171,15 +171,15 @@ TEST(KeyDecoder, PastedTextGivesPastedCharactersOnly) {
   EXPECT_EQ(DecodeAll(bytes), (std::vector<RawKey>{Pasted('a'), Pasted('O'), Pasted('P'), Pasted(171), Pasted('b'),
                                                    Txt('c'), Ext(59)}));
   KeyStream stream{false, true};
-  EXPECT_EQ(DecodeKey("\x1b[20", false, stream).status, KeyDecode::kPartial);  // perhaps the end marker
-  EXPECT_TRUE(stream.pasting);
+  EXPECT_EQ(DecodeKey("\x1b[20", false, stream).Status, DecodeStatus::kPartial);  // perhaps the end marker
+  EXPECT_TRUE(stream.Pasting);
 }
 
 TEST(KeyDecoder, EndlessSequenceIsDroppedInsteadOfAwaited) {
   const std::string garbage = "\x1b[" + std::string(100, '1');
   const KeyDecode d = Decode(garbage, false);
-  EXPECT_EQ(d.status, KeyDecode::kInvalid);
-  EXPECT_GT(d.length, 0u);
+  EXPECT_EQ(d.Status, DecodeStatus::kInvalid);
+  EXPECT_GT(d.Length, 0u);
   EXPECT_EQ(DecodeAll(garbage + "z").back(), Txt('z'));
 }
 
@@ -196,9 +196,9 @@ TEST(KeyDecoder, TooLongSequenceIsCutAlikeWhateverArrivedSoFar) {
     const KeyDecode whole = Decode(bytes, false);
     for (std::size_t n = 1; n < bytes.size(); ++n) {
       const KeyDecode part = Decode(bytes.substr(0, n), false);
-      if (part.status == KeyDecode::kPartial) continue;
-      EXPECT_EQ(part.status, whole.status) << testing::PrintToString(bytes) << " cut at " << n;
-      EXPECT_EQ(part.length, whole.length) << testing::PrintToString(bytes) << " cut at " << n;
+      if (part.Status == DecodeStatus::kPartial) continue;
+      EXPECT_EQ(part.Status, whole.Status) << testing::PrintToString(bytes) << " cut at " << n;
+      EXPECT_EQ(part.Length, whole.Length) << testing::PrintToString(bytes) << " cut at " << n;
       break;
     }
   }

@@ -11,7 +11,6 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
-#include "ui/keyboard.h"
 #include "ui/session.h"
 #include "ui/windows.h"
 
@@ -87,9 +86,9 @@ void ConsoleTest::Type(std::string_view utf8) {
   KeyStream stream;
   while (!utf8.empty()) {
     KeyDecode d = DecodeKey(utf8, false, stream);
-    if (d.status == KeyDecode::kPartial) d = DecodeKey(utf8, true, stream);
-    if (d.status == KeyDecode::kComplete) console_.PushKey(d.key);
-    utf8.remove_prefix(d.length);
+    if (d.Status == DecodeStatus::kPartial) d = DecodeKey(utf8, true, stream);
+    if (d.Status == DecodeStatus::kComplete) console_.PushKey(d.Key);
+    utf8.remove_prefix(d.Length);
   }
 }
 
