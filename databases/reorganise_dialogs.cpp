@@ -90,19 +90,20 @@ bool UnmarkAll(std::string_view indexPath) {
 // The main menu has no list to redraw; the dialog itself told the user.
 void UnmarkAll() { (void)UnmarkAll(Paths().IndexFile); }
 
-void ReorganiseRecipeBase(ReorganiseMode mode) {
+std::optional<FileFailure> ReorganiseRecipeBase(ReorganiseMode mode) {
   const bool deleteMarked = mode == ReorganiseMode::kDeleteMarked;
-  if (!RecipeFilesExist(CurrentRecipeFiles())) return ShowNoRecipeBase();
-  if (deleteMarked && !AskYesNo(13, 19, "Löschen"_cp, "Wirklich ALLE markierten Rezepte löschen"_cp)) return;
+  if (!RecipeFilesExist(CurrentRecipeFiles())) {
+    ShowNoRecipeBase();
+    return std::nullopt;
+  }
+  if (deleteMarked && !AskYesNo(13, 19, "Löschen"_cp, "Wirklich ALLE markierten Rezepte löschen"_cp))
+    return std::nullopt;
   ShowMessage({.Column = 15,
                .Row = 4,
                .Title = deleteMarked ? "Löschen"_cp.str() : "Reorganisation",
                .Text = "Bitte warten. Datenbank wird reorganisiert.",
                .Wait = NoticeWait::kNone});
-  if (!deleteMarked) {
-    PurgeIndex(CurrentRecipeFiles());
-    return;
-  }
+  if (!deleteMarked) return PurgeIndex(CurrentRecipeFiles());
   ReorganiseResult result;
   {
     ProgressBar bar({.Row = 7, .Title = "Reorganisation", .ShowAfterMs = kProgressAfterMs});
@@ -115,6 +116,7 @@ void ReorganiseRecipeBase(ReorganiseMode mode) {
                .Wait = NoticeWait::kNone});
   Delay(1500);
   ReportDamage(result);
+  return std::nullopt;
 }
 
 void DeleteMarkedRecipes() { ReorganiseRecipeBase(ReorganiseMode::kDeleteMarked); }

@@ -1,5 +1,6 @@
 // The questions and notices around the whole-RecipeBase operations.
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "store/reorganise.h"
@@ -19,8 +20,9 @@ void DeleteAllRecipes();
 // Asks, clears the marks and reports; false when declined or the file is missing.
 [[nodiscard]] bool UnmarkAll(std::string_view indexPath);
 // Purge (after an edit, no question: PurgeIndex) or deletion of the marked
-// recipes (asks first, then rebuilds the three files).
-void ReorganiseRecipeBase(ReorganiseMode mode);
+// recipes (asks first, then rebuilds the three files). The failure when the
+// purge could not replace the index (left as it was, for the caller to tell).
+std::optional<FileFailure> ReorganiseRecipeBase(ReorganiseMode mode);
 
 // The notice of every entry point that finds a file of the RecipeBase missing.
 void ShowNoRecipeBase();

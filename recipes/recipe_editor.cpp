@@ -1,7 +1,9 @@
 #include "recipes/recipe_editor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
+#include <optional>
 
 #include "base/config.h"
 #include "base/fileutil.h"
@@ -379,7 +381,8 @@ void RecipeEditor::Zoom() {
 // The new version is complete in the files before the old record is flagged
 // and purged; the noted save lets the next start finish what a kill cut
 // short. A disk that takes not all of it gets the notice, and the editor
-// stays open with what was typed (false).
+// stays open with what was typed (false). A purge that fails leaves the
+// note: the new version is stored, and the next start drops the old one.
 bool RecipeEditor::Save() {
   CursorOff();
   const RecipeFiles files = CurrentRecipeFiles();
@@ -391,8 +394,14 @@ bool RecipeEditor::Save() {
     return false;
   }
   if (ownRecord_ <= 0) return true;
-  if (SetDeleteFlag(files.IndexFile, ownRecord_)) ReorganiseRecipeBase(ReorganiseMode::kPurge);
-  ForgetSave(files);
+  const std::optional<FileFailure> purge = SetDeleteFlag(files.IndexFile, ownRecord_)
+                                               ? ReorganiseRecipeBase(ReorganiseMode::kPurge)
+                                               : FileFailure{files.IndexFile, errno};
+  if (purge)
+    ShowWriteFailure("Gespeichert. Die alte Fassung bleibt bis zum nächsten Start"_cp, purge->Path,
+                     FileErrorText(purge->Error));
+  else
+    ForgetSave(files);
   return true;
 }
 

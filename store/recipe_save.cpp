@@ -7,6 +7,7 @@
 
 #include "base/fileutil.h"
 #include "base/work_files.h"
+#include "platform/console.h"
 #include "store/reorganise.h"
 
 namespace tellario {
@@ -63,12 +64,14 @@ void FinishInterruptedSave(std::string_view dataDir) {
       !ToNumber(lines[4], countBefore))
     return;  // a damaged note: nothing is changed on its word
   const RecipeFiles files{dir + lines[0], dir + lines[1], dir + lines[2]};
+  if (!FileExists(files.IndexFile)) return;  // the purge dropped the last recipe, or the database went
   RecipeIndexRecord old;
   // Without the new version the old one stays; a purge that was done already left another record there.
-  if (RecipeCount(files.IndexFile) <= countBefore || !ReadRecord(files.IndexFile, oldRecord, old) ||
-      !SameRecord(old.bytes, note.substr(at)))
-    return;
-  if (SetDeleteFlag(files.IndexFile, oldRecord)) PurgeIndex(files);
+  if (RecipeCount(files.IndexFile) > countBefore && ReadRecord(files.IndexFile, oldRecord, old) &&
+      SameRecord(old.bytes, note.substr(at)))
+    (void)SetDeleteFlag(files.IndexFile, oldRecord);
+  // Also drops an old version flagged in a run whose purge failed, wherever a sort has moved it since.
+  if (const auto failure = PurgeIndex(files)) FailOnFileError(failure->Path, failure->Error);
 }
 
 }  // namespace tellario

@@ -17,9 +17,11 @@ namespace tellario {
 [[nodiscard]] std::optional<FileFailure> RecordSave(const RecipeFiles& files, long oldRecord);
 // Removes the note once the old record is purged.
 void ForgetSave(const RecipeFiles& files);
-// Finishes a save that a kill cut short: when the new version is in the
-// index and the old record still there, it is flagged and purged. The note
-// itself is left for the work-file clean-up.
+// Finishes a save that a kill or a failed purge cut short: when the new
+// version is in the index and the old record still there, it is flagged;
+// every flagged record is purged. A purge that fails ends the program (the
+// note must not go before it is done). The note itself is left for the
+// work-file clean-up.
 void FinishInterruptedSave(std::string_view dataDir);
 
 }  // namespace tellario

@@ -303,9 +303,9 @@ ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view da
   return result;
 }
 
-long PurgeIndex(const RecipeFiles& files) {
+std::optional<FileFailure> PurgeIndex(const RecipeFiles& files) {
   std::string index;
-  if (!ReadWholeFile(files.IndexFile, index)) FailOn(files.IndexFile);
+  if (!ReadWholeFile(files.IndexFile, index)) return FileFailure{files.IndexFile, errno};
   std::string kept;
   kept.reserve(index.size());
   long dropped = 0;
@@ -318,9 +318,9 @@ long PurgeIndex(const RecipeFiles& files) {
   if (kept.empty()) {
     DeleteRecipeFiles(files);  // the index first: a RecipeBase without recipes has no files
   } else if (dropped > 0 && !ReplaceFile(files.IndexFile, kept)) {
-    FailOn(files.IndexFile);
+    return FileFailure{files.IndexFile, errno};
   }
-  return dropped;
+  return std::nullopt;
 }
 
 }  // namespace tellario

@@ -4,12 +4,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/progress.h"
 #include "store/recipe_base.h"
+#include "store/store_io.h"
 
 namespace tellario {
 
@@ -48,7 +50,8 @@ struct ReorganiseResult {
 // Drops the records flagged "$" from the index alone (after an edit): the
 // index without them replaces the old one in one step, the order of the
 // others kept; their blocks stay unreferenced in .DAT and .ZUT until the
-// next rebuild. When no record is left, the files go. Returns how many went.
-long PurgeIndex(const RecipeFiles& files);
+// next rebuild. When no record is left, the files go. The failure when the
+// index could not be read or replaced (it is unchanged then).
+[[nodiscard]] std::optional<FileFailure> PurgeIndex(const RecipeFiles& files);
 
 }  // namespace tellario

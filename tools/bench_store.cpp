@@ -374,7 +374,7 @@ void BenchEditSave(const RecipeFiles& files, const std::string& dir, long count)
     recipe.Preparation.push_back("Noch einmal abschmecken.");
     AppendRecipe(files, recipe);
     Must(SetDeleteFlag(files.IndexFile, n));
-    PurgeIndex(files);
+    Must(!PurgeIndex(files));
     ++n;
   });
   std::filesystem::create_directories(dir + "copy");

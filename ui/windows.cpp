@@ -315,9 +315,13 @@ void ShowFileFailure(std::string_view path, std::string_view reason) {
 }
 
 void ShowWriteFailure(std::string_view path, std::string_view reason) {
+  ShowWriteFailure("Nicht gespeichert: Platz schaffen, dann erneut speichern", path, reason);
+}
+
+void ShowWriteFailure(std::string_view title, std::string_view path, std::string_view reason) {
   ShowMessage({.Column = 2,
                .Row = 20,
-               .Title = "Nicht gespeichert: Platz schaffen, dann erneut speichern",
+               .Title = title,
                .Text = "Datei " + HostNameToScreen(FileNameOf(path)) + ": " + std::string(reason) + " <ESC>",
                .Wait = NoticeWait::kEsc});
 }

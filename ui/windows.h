@@ -62,6 +62,8 @@ void ShowFileFailure(std::string_view path, std::string_view reason);
 // The notice for a save that the disk did not take (what was written is
 // taken back; the user may free space and save again).
 void ShowWriteFailure(std::string_view path, std::string_view reason);
+// The same notice under another title, for a step after the save itself.
+void ShowWriteFailure(std::string_view title, std::string_view path, std::string_view reason);
 // The notice for a change that could not be written into the file.
 void ShowUnsavedChange(std::string_view path);
 

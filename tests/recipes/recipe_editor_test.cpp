@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "base/work_files.h"
+#include "databases/reorganise_dialogs.h"
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
 #include "store/hand_over.h"
@@ -313,6 +316,42 @@ TEST_F(RecipeEditorTest, AFullDiskKeepsTheEditorOpenAndTheFilesAsTheyWere) {
   EXPECT_TRUE(ScreenContains("Nicht gespeichert: Platz schaffen, dann erneut speichern"));
   EXPECT_TRUE(ScreenContains("Datei REZEPTE.IND: ")) << ScreenText();
   EXPECT_FALSE(dir_.Exists("DATEN/SPEICHER.$$$"));
+}
+
+// A purge that the disk does not take once the new version is stored: the
+// program goes on and says the old version stays until the next start, the
+// note stays, and the next start drops the old version, even where a sort
+// has moved it since.
+TEST_F(RecipeEditorTest, AFailedPurgeIsFinishedByTheNextStart) {
+  const auto titles = [this] {
+    std::string all;
+    for (int n = 1; n <= RecipeCount(Paths().IndexFile); ++n) all += Trim(Record(n).substr(0, 60)) + "|";
+    return all;
+  };
+  for (const bool sortedBetween : {false, true}) {
+    DeleteRecipeFiles(CurrentRecipeFiles());
+    Add("Birne", {{"2", "", "Birnen"}}, {"b"});
+    Add("Apfel", {{"1", "", "Apfel"}}, {"a"});
+    RecipeIndexRecord record;
+    Recipe recipe;
+    ASSERT_TRUE(ReadRecord(Paths().IndexFile, 2, record));
+    ASSERT_TRUE(ReadRecipe(CurrentRecipeFiles(), record, recipe));
+    dir_.Write("TEMP.$$$", HandOverText(2, recipe));
+    TypeField("Apfelmus");
+    Keys({"F10", "Esc"});
+    const std::string blocked = dir_.Path() + "/DATEN/REZEPTE.IND.tmp$";  // the purged index cannot be written
+    std::filesystem::create_directory(blocked);
+    EXPECT_TRUE(EditRecipe());
+    EXPECT_TRUE(ShownAtLastKey("Gespeichert. Die alte Fassung bleibt bis zum nächsten Start")) << ScreenText();
+    EXPECT_TRUE(dir_.Exists("DATEN/SPEICHER.$$$"));
+    EXPECT_EQ(titles(), "Birne|Apfel|Apfelmus|");
+    std::filesystem::remove(blocked);
+    if (sortedBetween) SortIndexFile(Paths().IndexFile, SortKey::kTitle);
+    FinishInterruptedSave(Paths().DataDir);
+    RecoverInterruptedWork(dir_.Path());
+    EXPECT_EQ(titles(), sortedBetween ? "Apfelmus|Birne|" : "Birne|Apfelmus|");
+    EXPECT_FALSE(dir_.Exists("DATEN/SPEICHER.$$$"));
+  }
 }
 
 // A paste longer than the text area takes fills its last line and says so.
