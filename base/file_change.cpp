@@ -1,11 +1,9 @@
 #include "base/file_change.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <set>
 
+#include "base/file_journal.h"
 #include "base/fileutil.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -43,15 +41,6 @@ std::vector<std::pair<std::string, std::string>> ReadMark(const std::string& pat
   return files;
 }
 
-// Flushes the file's data to disk; false when it cannot be opened or flushed.
-bool SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // Renames every work file still there over its target, syncs the
 // directories and removes the mark.
 void PutInPlace(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files) {
@@ -62,6 +51,7 @@ void PutInPlace(const std::string& dir, const std::vector<std::pair<std::string,
     if (!EntryExists(from)) continue;  // put in place before the crash
     CountFileStep();
     if (::rename(from.c_str(), (dir + target).c_str()) != 0) FailOnFileError(from, errno);
+    file_journal::Renamed(from, dir + target);
   }
   for (const std::string& d : directories) SyncDirectory(d);
   CountFileStep();

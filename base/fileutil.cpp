@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "base/base_state.h"
+#include "base/file_journal.h"
 #include "base/work_files.h"
 #include "platform/host.h"
 
@@ -65,11 +67,15 @@ bool FileExists(std::string_view name) {
 }
 
 void DeleteFile(std::string_view name) {
-  if (!name.empty()) ::unlink(ResolvePath(name).c_str());
+  if (name.empty()) return;
+  const std::string p = ResolvePath(name);
+  if (::unlink(p.c_str()) == 0) file_journal::Deleted(p);
 }
 
 void RenameFile(std::string_view oldName, std::string_view newName) {
-  if (FileExists(oldName)) ::rename(ResolvePath(oldName).c_str(), HostPath(newName).c_str());
+  if (!FileExists(oldName)) return;
+  const std::string from = ResolvePath(oldName), to = HostPath(newName);
+  if (::rename(from.c_str(), to.c_str()) == 0) file_journal::Renamed(from, to);
 }
 
 bool CanCreateFile(std::string_view name) {
@@ -100,28 +106,38 @@ ReplacementFile::ReplacementFile(std::string_view name)
 ReplacementFile::ReplacementFile(std::string_view name, std::string_view workName)
     : target_(ResolvePath(name)), work_(HostPath(workName)) {
   fd_ = ::open(work_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) return;
+  file_journal::Created(work_);
+  file_journal::Truncated(work_, 0);
 }
 
 ReplacementFile::~ReplacementFile() {
   if (fd_ < 0) return;
   ::close(fd_);
-  ::unlink(work_.c_str());
+  DeleteWork();
+}
+
+void ReplacementFile::DeleteWork() const {
+  if (::unlink(work_.c_str()) == 0) file_journal::Deleted(work_);
 }
 
 bool ReplacementFile::Write(std::string_view bytes) {
   ok_ = ok_ && fd_ >= 0 && WriteAll(fd_, bytes);
+  if (ok_) file_journal::Appended(work_, bytes);
   return ok_;
 }
 
 bool ReplacementFile::Commit() {
   if (fd_ < 0) return false;
   const bool ok = ok_ && ::fsync(fd_) == 0;
+  if (ok) file_journal::Synced(work_);
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
   if (!ok || !closed || ::rename(work_.c_str(), target_.c_str()) != 0) {
-    ::unlink(work_.c_str());
+    DeleteWork();
     return false;
   }
+  file_journal::Renamed(work_, target_);
   SyncDirectory(DirectoryOf(target_));  // else a power cut may lose the rename
   return true;
 }
@@ -146,7 +162,7 @@ void DeleteWorkFiles(std::string_view directory) {
     if (name.size() > kWorkSuffix.size() && name.ends_with(kWorkSuffix)) leftovers.emplace_back(name);
   }
   ::closedir(d);
-  for (const std::string& name : leftovers) ::unlink((dir + "/" + name).c_str());
+  for (const std::string& name : leftovers) DeleteFile(dir + "/" + name);
 }
 
 bool ReadWholeFile(std::string_view name, std::string& bytes) {
@@ -165,10 +181,24 @@ bool ReadWholeFile(std::string_view name, std::string& bytes) {
   return ok;
 }
 
+bool SyncFile(std::string_view path) {
+  const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  if (ok) file_journal::Synced(path);
+  return ok;
+}
+
+void RemoveTree(std::string_view path) {
+  std::error_code ec;
+  if (std::filesystem::remove_all(std::string(path), ec) > 0) file_journal::RemovedTree(path);
+}
+
 void SyncDirectory(std::string_view path) {
   const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  if (::fsync(fd) == 0) file_journal::SyncedDirectory(path);
   ::close(fd);
 }
 

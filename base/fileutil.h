@@ -50,6 +50,7 @@ class ReplacementFile {
   [[nodiscard]] bool Commit();
 
  private:
+  void DeleteWork() const;
   std::string target_, work_;
   int fd_ = -1;
   bool ok_ = true;
@@ -63,6 +64,10 @@ class ReplacementFile {
 // Deletes what ReplaceFile leaves in the directory when the program is killed
 // while it writes (names ending in ".tmp$"); the targets are whole.
 void DeleteWorkFiles(std::string_view directory);
+// Flushes the file's data to disk; false when it cannot be opened or flushed.
+[[nodiscard]] bool SyncFile(std::string_view path);
+// Removes the directory and everything in it; errors are ignored.
+void RemoveTree(std::string_view path);
 // Flushes a directory, so that renames and creations in it are on disk.
 void SyncDirectory(std::string_view path);
 

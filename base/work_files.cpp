@@ -1,8 +1,6 @@
 #include "base/work_files.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "base/file_change.h"
 #include "base/fileutil.h"
@@ -21,8 +19,7 @@ void RecoverInterruptedWork(std::string_view programDir) {
   for (const std::string_view name : {kDatabaseList, kUnitTable, kImportChecksums, kBackupArchive, kRebuiltIngredients,
                                       kRebuiltText, kRebuiltIndex, kSaveNote})
     DeleteFile(data + std::string(name));
-  std::error_code ec;
-  std::filesystem::remove_all(data + std::string(kRestoreDirectory), ec);
+  RemoveTree(data + std::string(kRestoreDirectory));
   for (const std::string& dir : {program, data, program + "AUSGABE/"}) DeleteWorkFiles(dir);
 }
 

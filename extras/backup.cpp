@@ -13,6 +13,7 @@
 
 #include "base/config.h"
 #include "base/file_change.h"
+#include "base/file_journal.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "base/work_files.h"
@@ -216,13 +217,13 @@ ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view datab
   const std::vector<std::string> files = DatabaseFileNames(dataDir, database);
   const std::string archive = InData(dataDir, kBackupArchive), work = InData(dataDir, kWorkArchive);
   if (files.empty() || (EntryExists(archive) && ::access(archive.c_str(), W_OK) != 0)) return ArchiveOutcome::Failed;
-  std::error_code ec;
-  fs::remove(work, ec);
+  DeleteFile(work);
   // Every failure removes the work file: a copy cut short by a full disk is no archive.
   const auto failed = [&] {
-    fs::remove(work, ec);
+    DeleteFile(work);
     return ArchiveOutcome::Failed;
   };
+  std::error_code ec;
   // ARJ changes a copy; the archive itself is replaced only by a complete, checked new one.
   if (EntryExists(archive) && !fs::copy_file(archive, work, ec)) return failed();
   std::vector<std::string> args = {kArchiver, "a", "-e", "-y", work};
@@ -233,15 +234,17 @@ ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view datab
   }
   const bool made = RunArchiverTool(args, sizes, progress) == 0 && HoldsFiles(work, dataDir, files);
   if (!made || ::rename(work.c_str(), archive.c_str()) != 0) return failed();
+  file_journal::Renamed(work, archive);
   return ArchiveOutcome::Done;
 }
 
 ArchiveOutcome RestoreArchive(const std::string& dataDir, const WorkProgress& progress) {
   if (!ToolOnPath(kArchiver)) return ArchiveOutcome::NoArchiver;
   const std::string archive = InData(dataDir, kBackupArchive), work = InData(dataDir, kRestoreDirectory);
+  RemoveTree(work);
   std::error_code ec;
-  fs::remove_all(work, ec);
   if (!fs::create_directory(work, ec)) return ArchiveOutcome::Failed;
+  file_journal::MadeDirectory(work);
   std::vector<std::uintmax_t> sizes;
   if (progress)
     for (const ArchivedFile& f : ArchiveContents(archive)) sizes.push_back(f.Size);
@@ -256,7 +259,7 @@ ArchiveOutcome RestoreArchive(const std::string& dataDir, const WorkProgress& pr
   for (const std::string& name : names)
     if (name != kWriterLockFile) change.Replace(std::string(kRestoreDirectory) + "/" + name, name);
   done = done && change.Commit();
-  fs::remove_all(work, ec);
+  RemoveTree(work);
   return done ? ArchiveOutcome::Done : ArchiveOutcome::Failed;
 }
 

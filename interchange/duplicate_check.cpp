@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "platform/console.h"
 #include "store/recipe_base.h"
+#include "store/store_io.h"
 
 namespace tellario {
 
@@ -23,10 +23,8 @@ void AppendChecksumRecord(std::uint16_t checksum, std::string& out) {
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes, bool create) {
-  std::ofstream file(ResolvePath(path), std::ios::binary | (create ? std::ios::trunc : std::ios::app));
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) FailOnFile(path, std::strerror(errno));
+  StoreFile file(path, create ? StoreFile::kCreate : StoreFile::kWrite);
+  file.WriteAt(file.Size(), bytes);
 }
 
 }  // namespace

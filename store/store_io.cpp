@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/file_journal.h"
 #include "base/fileutil.h"
 #include "platform/console.h"
 
@@ -27,6 +28,8 @@ StoreFile::StoreFile(std::string_view path, Mode mode) {
                                       : (O_RDWR | O_CREAT | O_TRUNC);
   fd_ = ::open(path_.c_str(), flags | O_CLOEXEC, 0644);
   if (fd_ < 0 && (mode == kWrite || mode == kCreate)) Fail(path_);
+  if (fd_ >= 0 && (mode == kWrite || mode == kCreate)) file_journal::Created(path_);
+  if (fd_ >= 0 && mode == kCreate) file_journal::Truncated(path_, 0);
 }
 
 StoreFile::~StoreFile() {
@@ -64,13 +67,18 @@ bool StoreFile::TryWriteAt(off_t offset, std::string_view bytes) {
     const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = ENOSPC;
-    if (n <= 0) return false;
+    if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  return true;
+  file_journal::Wrote(path_, offset, bytes.substr(0, done));
+  return done == bytes.size();
 }
 
-bool StoreFile::Truncate(off_t size) { return ::ftruncate(fd_, size) == 0; }
+bool StoreFile::Truncate(off_t size) {
+  if (::ftruncate(fd_, size) != 0) return false;
+  file_journal::Truncated(path_, size);
+  return true;
+}
 
 void StoreFile::CopyFrom(const StoreFile& source, off_t from, long long count, off_t to) {
   CountFileStep();
@@ -80,6 +88,7 @@ void StoreFile::CopyFrom(const StoreFile& source, off_t from, long long count, o
     if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
     if (n < 0) Fail(path_);
     if (n == 0) return;  // the source ended early
+    file_journal::WroteRange(fd_, path_, to - n, n);
     count -= n;
   }
   // Where the kernel cannot copy between the two files: through a buffer.
@@ -100,6 +109,7 @@ void StoreFile::StartWriteback(off_t offset, long long count) {
 
 void StoreFile::Sync() {
   if (::fsync(fd_) != 0) Fail(path_);
+  file_journal::Synced(path_);
 }
 
 MappedFile::MappedFile(std::string_view path, bool populate) {

@@ -9,6 +9,7 @@
 #include "base/textutil.h"
 #include "base/work_files.h"
 #include "platform/cp437.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -294,6 +295,18 @@ TEST(RebuildRecipeBase, CrashAtEveryStepLosesNothing) {
     // The next run finishes the job.
     (void)RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
     EXPECT_EQ(f.Contents(), after) << "crash at step " << step;
+  }
+}
+
+TEST(RebuildRecipeBase, APowerCutAtAnyMomentLeavesTheOldRecipesOrTheResult) {
+  for (const ReorganiseMode mode : {ReorganiseMode::kDeleteMarked, ReorganiseMode::kPurge}) {
+    Fixture f({"Eins", "Zwei", "Drei"});
+    EXPECT_TRUE(SetMarkFlag(Files().IndexFile, 2, kMarked));
+    EXPECT_TRUE(SetDeleteFlag(Files().IndexFile, 3));
+    const std::size_t disks = testing::ExpectOldOrNewAfterAnyPowerCut(
+        f.dir.Path(), [mode] { (void)RebuildRecipeBase(Files(), "DATEN/", mode); },
+        [&f] { return ::testing::PrintToString(f.Contents()); }, [] { RecoverInterruptedWork("."); });
+    EXPECT_GT(disks, 10u);
   }
 }
 
