@@ -267,8 +267,10 @@ RecipeLines ReadRecipeLines(const RecipeFiles& files, const RecipeIndexRecord& r
 
 namespace {
 
-// An entry of blanks and separators only is left out of the block.
+// An entry of blanks and separators only is left out of the block; so is a
+// heading without text (one letter is a heading).
 bool IsBlankEntry(std::string_view entry) {
+  if (!entry.empty() && entry[0] == HeadingMark) return entry.find_first_not_of(' ', 1) == std::string_view::npos;
   return std::count_if(entry.begin(), entry.end(), [](char c) { return c != ' '; }) <= 2;
 }
 
@@ -389,7 +391,7 @@ bool AssignEntry(std::string_view entry, int column, IngredientSlot& slot) {
   BlankStrayBytes(slot.Amount, 0, TrimSides::kBoth);
   BlankStrayBytes(slot.Unit, 0, TrimSides::kBoth);
   BlankStrayBytes(slot.Name, heading ? 1 : 0, heading ? TrimSides::kRight : TrimSides::kBoth);
-  return heading || !(slot.Amount.empty() && slot.Unit.empty() && slot.Name.empty());
+  return heading ? slot.Name.size() > 1 : !(slot.Amount.empty() && slot.Unit.empty() && slot.Name.empty());
 }
 
 IngredientSlot ParseEntry(std::string_view entry, int column) {
@@ -409,8 +411,7 @@ void AssignSlots(std::string_view block, std::vector<IngredientSlot>& slots) {
                                         sep == std::string_view::npos ? std::string_view() : line.substr(sep + 1)};
     for (int column = 1; column <= 2; ++column) {
       const std::string_view half = halves[column - 1];
-      if (half.find_first_not_of(' ') == std::string_view::npos || (half[0] != HeadingMark && IsBlankEntry(half)))
-        continue;
+      if (IsBlankEntry(half)) continue;
       if (n == slots.size()) slots.emplace_back();
       if (AssignEntry(half, column, slots[n])) ++n;
     }

@@ -64,6 +64,9 @@ TEST(RecipeRecord, IngredientBlockLayout) {
       {"no ingredients", {}, e},
       {"only blank slots", {Slot(" ", "  ", "   "), Slot("", "", "")}, e},
       {"only headings", {Heading("Teig"), Heading("Guss")}, h1 + e + h2 + e + e},
+      {"a one-letter heading kept, one without text left out",
+       {Heading("A"), Heading(" "), Heading("")},
+       std::string(1, HeadingMark) + "A" + e + e},
       {"pairs", {Slot("250", "g", "Mehl"), Slot("2", "", "Eier")}, a + p + b + e + e},
       {"odd number",
        {Slot("250", "g", "Mehl"), Slot("2", "", "Eier"), Slot("1", "Pr", "Salz")},
@@ -184,6 +187,8 @@ TEST(RecipeRecord, DamagedEntryReadsBackTheSameAfterAWrite) {
       heading + AmountSeparator + "Teig" + UnitSeparator,
       Entry("2", "", heading + "Eier") + PairSeparator + Entry("3", "EL", "Milch" + std::string(1, PairSeparator)),
       Entry("", "", std::string(1, AmountSeparator)),
+      heading,
+      heading + "   " + UnitSeparator,
   };
   for (const std::string& line : lines) {
     Recipe r;
