@@ -101,7 +101,16 @@ void ShowLauncher() {
   if (n < 1 || n > static_cast<int>(lines.size())) return;
   const LauncherEntry entry = ParseLauncherLine(lines[static_cast<std::size_t>(n - 1)]);
   if (!entry.Directory.empty() && !ChangeDirectory(ScreenNameToHost(HostPath(entry.Directory)))) return;
-  RunProgram(entry.Program + " " + entry.Parameters, true, true, entry.Wait != "J");
+  const bool waits = entry.Wait == "J";
+  RunProgram(entry.Program + " " + entry.Parameters, true, true, !waits);
+  if (waits) {
+    ShowMessage({.Column = 64,
+                 .Row = 22,
+                 .Title = "Hinweis",
+                 .Text = "<TASTE>",
+                 .Wait = NoticeWait::kAnyKey,
+                 .OverOutput = true});
+  }
   (void)ChangeDirectory(Paths().ProgramDir);  // where the run started: there is no better place to go back to
 }
 

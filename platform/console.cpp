@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,11 @@ namespace {
 Console* g_console = nullptr;
 FileFailureNotice g_fileFailureNotice = nullptr;
 }  // namespace
+
+ScreenRegion OnScreen(const ScreenRegion& region) {
+  return {std::max(region.Left, 1), std::max(region.Top, 1), std::min(region.Right, kScreenColumns),
+          std::min(region.Bottom, kScreenRows)};
+}
 
 Console& TheConsole() {
   if (g_console == nullptr) {

@@ -19,6 +19,13 @@ struct RawKey {
   bool operator==(const RawKey&) const = default;
 };
 
+// A rectangle of screen cells, columns and rows counted from 1, its edges included.
+struct ScreenRegion {
+  int Left = 1, Top = 1, Right = kScreenColumns, Bottom = kScreenRows;
+};
+// The part of the region that lies on the screen (no cells when none does).
+ScreenRegion OnScreen(const ScreenRegion& region);
+
 inline constexpr int kWaitForever = -1;
 
 struct LocalTime {
@@ -33,6 +40,10 @@ class Console {
   // Shows the 4000-byte screen (character, attribute per cell) and the cursor
   // at column/row counted from 1.
   virtual void Present(const std::uint8_t* cells, int column, int row, bool cursorVisible) = 0;
+  // Shows only the region's cells of the screen, the cursor hidden, over whatever
+  // the terminal shows (a child program's output kept by Resume); its other cells
+  // stay as they are, so the next Present draws the whole screen.
+  virtual void PresentRegion(const std::uint8_t* cells, const ScreenRegion& region) = 0;
   // Waits at most timeoutMs (kWaitForever: without a limit) for a key; true
   // when one is ready. Never spins.
   virtual bool WaitForKey(int timeoutMs) = 0;
@@ -42,9 +53,11 @@ class Console {
   virtual LocalTime Now() = 0;
   virtual void Sleep(int milliseconds) = 0;
   virtual void Tone(int hertz, int milliseconds) = 0;
-  // Hands the terminal back in its normal mode (around child programs) and takes it again.
+  // Hands the terminal back in its normal mode (around child programs) and takes it
+  // again. With keepOutput the child's output stays on view: nothing of the screen
+  // is drawn until PresentRegion draws over it or Present draws the whole screen.
   virtual void Suspend() = 0;
-  virtual void Resume() = 0;
+  virtual void Resume(bool keepOutput) = 0;
   // Restores the terminal, writes the texts (CP437) to stdout and stderr, and ends the process.
   [[noreturn]] virtual void EndProgram(int exitCode, std::string_view stdoutText, std::string_view stderrText) = 0;
 };

@@ -1,12 +1,10 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -90,25 +88,6 @@ void TakeForeground() {
   ::sigprocmask(SIG_BLOCK, &ttou, &old);
   ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
-// Waits for one key on the terminal in its normal mode, without echo; the rest
-// of that key's bytes (an escape sequence) is dropped with it.
-void WaitForKeyInNormalMode() {
-  termios saved{};
-  if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  termios quiet = saved;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  quiet.c_cc[VMIN] = 1;
-  quiet.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-  char buffer[64];
-  while (::read(STDIN_FILENO, buffer, sizeof buffer) < 0 && errno == EINTR) {
-  }
-  pollfd more{STDIN_FILENO, POLLIN, 0};
-  while (::poll(&more, 1, 50) > 0 && ::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
-  }
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
 }
 
 }  // namespace
@@ -213,11 +192,7 @@ void RunProgram(std::string_view command, bool showCursor, bool clearScreen, boo
   pid_t pid = 0;
   if (::posix_spawnp(&pid, argv[0], nullptr, signals.get(), argv.data(), environ) == 0) WaitFor(pid);
   TakeForeground();
-  if (!saveScreen) {
-    (void)WriteAll(STDOUT_FILENO, Cp437TextToUtf8("\n<TASTE>"_cp));  // the same terminal
-    WaitForKeyInNormalMode();
-  }
-  TheConsole().Resume();
+  TheConsole().Resume(!saveScreen);
 }
 
 }  // namespace tellario

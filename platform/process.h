@@ -33,7 +33,8 @@ std::vector<std::string> InterpreterCommand(std::string_view command);
 // over in its normal mode, cleared first when clearScreen is set, with the
 // cursor shown or hidden as asked, and taken back when the child has ended,
 // with the program's screen as it was. Without saveScreen the child's output
-// stays on view with "<TASTE>" until a key is pressed. Waits without using CPU.
+// stays on view until the program draws over it (a notice over the output) or
+// shows its whole screen again. Waits without using CPU.
 void RunProgram(std::string_view command, bool showCursor, bool clearScreen, bool saveScreen);
 
 }  // namespace tellario

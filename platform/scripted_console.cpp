@@ -102,6 +102,26 @@ void ScriptedConsole::Present(const std::uint8_t* cells, int column, int row, bo
   if (onPresent_) onPresent_();
 }
 
+void ScriptedConsole::PresentRegion(const std::uint8_t* cells, const ScreenRegion& region) {
+  const ScreenRegion r = OnScreen(region);
+  for (int row = r.Top; row <= r.Bottom; ++row) {
+    for (int column = r.Left; column <= r.Right; ++column) {
+      const std::size_t i = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2);
+      shown_[i] = cells[i];
+      shown_[i + 1] = cells[i + 1];
+    }
+  }
+  if (onPresent_) onPresent_();
+}
+
+void ScriptedConsole::Resume(bool keepOutput) {
+  if (!keepOutput) return;
+  for (std::size_t i = 0; i < shown_.size(); i += 2) {
+    shown_[i] = kChildOutput;
+    shown_[i + 1] = 0x07;
+  }
+}
+
 void ScriptedConsole::Advance(long long milliseconds) { clockMs_ += milliseconds; }
 
 void ScriptedConsole::SkipIdle() {

@@ -35,6 +35,9 @@ RawKey KeyByName(std::string_view name);
 
 class ScriptedConsole : public Console {
  public:
+  // Every cell a child program's output covers, as the scripted terminal shows it.
+  static constexpr std::uint8_t kChildOutput = '#';
+
   ScriptedConsole();
 
   void PushKey(RawKey key) { events_.push_back({false, key, 0}); }
@@ -52,6 +55,7 @@ class ScriptedConsole : public Console {
   int ShownCursorRow() const { return cursorRow_; }
 
   void Present(const std::uint8_t* cells, int column, int row, bool cursorVisible) override;
+  void PresentRegion(const std::uint8_t* cells, const ScreenRegion& region) override;
   bool WaitForKey(int timeoutMs) override;
   RawKey TakeKey() override;
   void FlushKeys() override;
@@ -59,7 +63,8 @@ class ScriptedConsole : public Console {
   void Sleep(int milliseconds) override;
   void Tone(int hertz, int milliseconds) override;
   void Suspend() override {}
-  void Resume() override {}
+  // With keepOutput the shown cells become kChildOutput, the stand-in for what a child program wrote.
+  void Resume(bool keepOutput) override;
   [[noreturn]] void EndProgram(int exitCode, std::string_view stdoutText, std::string_view stderrText) override;
 
  private:

@@ -23,14 +23,16 @@
 namespace tellario {
 namespace {
 
-// Alternate screen, no autowrap, hidden cursor, bracketed paste, kitty
-// "disambiguate" and xterm modifyOtherKeys 2 (so Ctrl+M and Ctrl+I are told
-// from Enter and Tab).
+// No autowrap, hidden cursor, bracketed paste, kitty "disambiguate" and
+// xterm modifyOtherKeys 2 (so Ctrl+M and Ctrl+I are told from Enter and Tab).
 // The SGR reset comes last because terminals that do not know CSI > 4;2 m
 // may take it for underline.
-constexpr std::string_view kEnterSequence =
-    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[>1u\x1b[>4;2m\x1b[0m\x1b[H\x1b[2J";
-constexpr std::string_view kLeaveSequence = "\x1b[<u\x1b[>4m\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr std::string_view kModesOn = "\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[>1u\x1b[>4;2m\x1b[0m";
+constexpr std::string_view kModesOff = "\x1b[<u\x1b[>4m\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h";
+// The program's screen is the alternate one, cleared on the way in.
+constexpr std::string_view kAlternateOn = "\x1b[?1049h";
+constexpr std::string_view kAlternateOff = "\x1b[?1049l";
+constexpr std::string_view kClear = "\x1b[H\x1b[2J";
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
@@ -41,6 +43,7 @@ struct TerminalState {
   termios saved{}, raw{};
   volatile std::sig_atomic_t wantRaw = 0;  // the program runs in raw mode (not suspended)
   volatile std::sig_atomic_t isRaw = 0;
+  volatile std::sig_atomic_t alternate = 1;  // raw mode on the alternate screen, not over a child's output
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t redraw = 0;
   int wakeRead = -1, wakeWrite = -1;
@@ -56,13 +59,17 @@ TerminalState g;
 void EnterRaw() {
   if (g.isRaw) return;
   ::tcsetattr(g.in, TCSANOW, &g.raw);
-  (void)WriteAll(g.out, kEnterSequence);  // a terminal that takes no more has no one to tell
+  // A terminal that takes no more has no one to tell.
+  if (g.alternate) (void)WriteAll(g.out, kAlternateOn);
+  (void)WriteAll(g.out, kModesOn);
+  if (g.alternate) (void)WriteAll(g.out, kClear);
   g.isRaw = 1;
 }
 
 void LeaveRaw() {
   if (!g.isRaw) return;
-  (void)WriteAll(g.out, kLeaveSequence);  // the same: nothing else can show it
+  (void)WriteAll(g.out, kModesOff);  // the same: nothing else can show it
+  if (g.alternate) (void)WriteAll(g.out, kAlternateOff);
   ::tcsetattr(g.in, TCSADRAIN, &g.saved);
   g.isRaw = 0;
 }
@@ -185,6 +192,9 @@ termios RawModeOf(termios t) {
   return t;
 }
 
+// A region of no cells: over a child's output nothing of the screen shows yet.
+constexpr ScreenRegion kNoCells{1, 1, 0, 0};
+
 int MillisecondsUntil(std::chrono::steady_clock::time_point when) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
@@ -228,6 +238,7 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd) : in_(inputFd), out_
   static const bool atExitRegistered = std::atexit(RestoreAtExit) == 0;
   (void)atExitRegistered;
   g.wantRaw = 1;
+  g.alternate = 1;
   EnterRaw();
   Redraw();
 }
@@ -254,11 +265,30 @@ void TerminalConsole::Present(const std::uint8_t* cells, int column, int row, bo
   frame_.Column = column;
   frame_.Row = row;
   frame_.CursorVisible = cursorVisible;
+  region_.reset();
+  Show();
+}
+
+void TerminalConsole::PresentRegion(const std::uint8_t* cells, const ScreenRegion& region) {
+  std::copy(cells, cells + kScreenBytes, frame_.Cells.begin());
+  frame_.CursorVisible = false;
+  region_ = region;
   Show();
 }
 
 void TerminalConsole::Show() {
   if (suspended_ || tooSmall_) return;
+  if (region_) {
+    Send(RenderRegion(frame_, *region_));
+    shownKnown_ = false;  // outside the region the terminal shows what it showed
+    return;
+  }
+  if (!g.alternate) {  // over a child's output: back to the program's own screen
+    SignalGuard guard;
+    g.alternate = 1;
+    Send(kAlternateOn);
+    shownKnown_ = false;
+  }
   const std::string bytes = RenderFrame(shownKnown_ ? &shown_ : nullptr, frame_, scrolling_);
   if (!bytes.empty()) Send(bytes);  // one write for the whole change
   shown_ = frame_;
@@ -273,6 +303,7 @@ void TerminalConsole::Redraw() {
   shownKnown_ = false;
   if (tooSmall_) {
     keys_.clear();
+    region_.reset();  // the notice wipes what was shown around the region
     Send(TooSmallNotice(size.ws_col, size.ws_row));
   } else {
     Show();
@@ -391,16 +422,18 @@ void TerminalConsole::Suspend() {
   LeaveRaw();
 }
 
-void TerminalConsole::Resume() {
+void TerminalConsole::Resume(bool keepOutput) {
   if (!suspended_) return;
   {
     SignalGuard guard;
     suspended_ = false;
     g.wantRaw = 1;
+    g.alternate = keepOutput ? 0 : 1;
     EnterRaw();
   }
   pending_.clear();
   stream_.Pasting = false;
+  if (keepOutput) region_ = kNoCells;
   Redraw();
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -21,6 +22,7 @@ class TerminalConsole : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void Present(const std::uint8_t* cells, int column, int row, bool cursorVisible) override;
+  void PresentRegion(const std::uint8_t* cells, const ScreenRegion& region) override;
   bool WaitForKey(int timeoutMs) override;
   RawKey TakeKey() override;
   void FlushKeys() override;
@@ -28,7 +30,7 @@ class TerminalConsole : public Console {
   void Sleep(int milliseconds) override;
   void Tone(int hertz, int milliseconds) override;
   void Suspend() override;
-  void Resume() override;
+  void Resume(bool keepOutput) override;
   [[noreturn]] void EndProgram(int exitCode, std::string_view stdoutText, std::string_view stderrText) override;
 
  private:
@@ -51,6 +53,7 @@ class TerminalConsole : public Console {
   TerminalFrame frame_;                          // what the program presented last
   TerminalFrame shown_;                          // what the terminal shows
   bool shownKnown_ = false;                      // false: redraw everything next time
+  std::optional<ScreenRegion> region_;           // set: only these cells are drawn, over other contents
   Scrolling scrolling_ = Scrolling::kCellsOnly;  // how rows that moved are sent
   bool tooSmall_ = false;
   bool suspended_ = false;

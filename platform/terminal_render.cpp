@@ -110,6 +110,29 @@ void AppendScroll(const Scroll& scroll, std::string& out) {
   out += "\x1b[r";
 }
 
+// Draws cells one by one: moves only where the next cell does not follow the
+// last one drawn, and sets the colours only when they change.
+class CellWriter {
+ public:
+  explicit CellWriter(std::string& out) : out_(out) {}
+  void Draw(const TerminalFrame& frame, int row, int column) {
+    const std::size_t i = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2);
+    if (row_ != row || column_ != column) MoveTo(row, column, out_);
+    if (frame.Cells[i + 1] != attribute_) {
+      attribute_ = frame.Cells[i + 1];
+      out_ += SgrOf(frame.Cells[i + 1]);
+    }
+    AppendGlyph(frame.Cells[i], out_);
+    row_ = row;
+    column_ = column + 1;  // beyond column 80 the cursor stays put: the next cell moves explicitly
+  }
+
+ private:
+  std::string& out_;
+  int row_ = 0, column_ = 0;  // where drawing left the terminal's cursor
+  int attribute_ = -1;        // the terminal's colours; unknown at first
+};
+
 }  // namespace
 
 int AnsiColour(int dosColour) { return (dosColour & 2) | ((dosColour & 1) << 2) | ((dosColour & 4) >> 2); }
@@ -150,9 +173,8 @@ std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next
     }
   }
 
-  int atRow = 0, atColumn = 0;  // where drawing left the terminal's cursor
-  int attribute = -1;           // the terminal's colours; unknown at first
   if (cellsChanged) {
+    CellWriter writer(out);
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         const std::size_t i = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2);
@@ -160,14 +182,7 @@ std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next
             previous->Cells[i + 1] == next.Cells[i + 1]) {
           continue;
         }
-        if (atRow != row || atColumn != column) MoveTo(row, column, out);
-        if (next.Cells[i + 1] != attribute) {
-          attribute = next.Cells[i + 1];
-          out += SgrOf(next.Cells[i + 1]);
-        }
-        AppendGlyph(next.Cells[i], out);
-        atRow = row;
-        atColumn = column + 1;  // beyond column 80 the cursor stays put: the next cell moves explicitly
+        writer.Draw(next, row, column);
       }
     }
   }
@@ -181,6 +196,16 @@ std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next
     if (shown != true) out += kShowCursor;
   } else if (shown != false) {
     out += kHideCursor;
+  }
+  return out;
+}
+
+std::string RenderRegion(const TerminalFrame& next, const ScreenRegion& region) {
+  std::string out(kHideCursor);
+  CellWriter writer(out);
+  const ScreenRegion r = OnScreen(region);
+  for (int row = r.Top; row <= r.Bottom; ++row) {
+    for (int column = r.Left; column <= r.Right; ++column) writer.Draw(next, row, column);
   }
   return out;
 }

@@ -32,6 +32,11 @@ enum class Scrolling { kCellsOnly, kScrollRegions };
 std::string RenderFrame(const TerminalFrame* previous, const TerminalFrame& next,
                         Scrolling scrolling = Scrolling::kCellsOnly);
 
+// The bytes that draw only the region's cells of `next` (clipped to the
+// screen) over whatever the terminal shows, with the cursor hidden; every
+// other cell of the terminal is left as it is.
+std::string RenderRegion(const TerminalFrame& next, const ScreenRegion& region);
+
 // Whether a terminal of this TERM name has scroll regions (the VT100's DECSTBM).
 bool HasScrollRegions(std::string_view term);
 

@@ -110,6 +110,7 @@ nicht schreibbar, Datenbank nicht vorhanden.
 class CommandConsole final : public Console {
  public:
   void Present(const std::uint8_t*, int, int, bool) override {}
+  void PresentRegion(const std::uint8_t*, const ScreenRegion&) override {}
   bool WaitForKey(int) override { return false; }
   RawKey TakeKey() override { return {27, 0}; }
   void FlushKeys() override {}
@@ -117,7 +118,7 @@ class CommandConsole final : public Console {
   void Sleep(int) override {}  // nobody waits for a notice here
   void Tone(int, int) override {}
   void Suspend() override {}
-  void Resume() override {}
+  void Resume(bool) override {}
   // The program's own ends (a file that cannot be written) are failures of the command.
   [[noreturn]] void EndProgram(int exitCode, std::string_view stdoutText, std::string_view stderrText) override {
     // The exit status tells the failure when an output takes no more.

@@ -44,6 +44,7 @@ class NoConsole : public Console {
  public:
   std::deque<RawKey> keys;
   void Present(const std::uint8_t*, int, int, bool) override {}
+  void PresentRegion(const std::uint8_t*, const ScreenRegion&) override {}
   bool WaitForKey(int) override { return !keys.empty(); }
   RawKey TakeKey() override {
     if (keys.empty()) return {27, 0, false};
@@ -56,7 +57,7 @@ class NoConsole : public Console {
   void Sleep(int) override {}
   void Tone(int, int) override {}
   void Suspend() override {}
-  void Resume() override {}
+  void Resume(bool) override {}
   [[noreturn]] void EndProgram(int exitCode, std::string_view, std::string_view stderrText) override {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(stderrText.size()), stderrText.data());
     std::exit(exitCode);

@@ -191,12 +191,18 @@ void EnsureHeap(std::size_t bytes) {
 
 void PresentScreen() {
   const ScreenState& s = State();
-  TheConsole().Present(s.Cells.data(), ClampColumn(s.Column), ClampRow(s.Row), s.CursorVisible);
+  if (s.ShownOnly)
+    TheConsole().PresentRegion(s.Cells.data(), *s.ShownOnly);
+  else
+    TheConsole().Present(s.Cells.data(), ClampColumn(s.Column), ClampRow(s.Row), s.CursorVisible);
 }
+
+void ShowOnlyInside(std::optional<ScreenRegion> region) { State().ShownOnly = region; }
 
 void ResetScreenState() {
   ScreenState& s = State();
   s.Stack.clear();
+  s.ShownOnly.reset();
   s.Area = {};
   s.CursorVisible = true;
   s.SavedText = colour::kWhite;

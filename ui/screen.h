@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/console.h"
@@ -110,6 +111,10 @@ void EnsureHeap(std::size_t bytes);
 
 // Shows the screen on the console (done when the program waits for a key).
 void PresentScreen();
+// From now on PresentScreen shows only the region's cells, over what the
+// terminal shows besides (a child program's output); std::nullopt shows the
+// whole screen again.
+void ShowOnlyInside(std::optional<ScreenRegion> region);
 // Resets the whole screen state (tests and start-up).
 void ResetScreenState();
 

@@ -32,6 +32,7 @@ struct ScreenState {
   TextArea Area;
   int Column = 1, Row = 1;
   bool CursorVisible = true;
+  std::optional<ScreenRegion> ShownOnly;  // set: only these cells are shown, over a child's output
   std::vector<std::unique_ptr<PushedScreen>> Stack;
 };
 

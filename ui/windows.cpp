@@ -68,8 +68,8 @@ std::string FitNoticeText(std::string_view text) {
   return std::string(text.substr(0, head)) + "..." + std::string(text.substr(text.size() - tail));
 }
 
-// Draws the box moved left where it would run past column 80.
-void DrawNoticeBox(int column, int row, std::string_view title, std::string_view fullText, int background) {
+// Draws the box moved left where it would run past column 80; the cells it covers.
+ScreenRegion DrawNoticeBox(int column, int row, std::string_view title, std::string_view fullText, int background) {
   title = title.substr(0, kNoticeTextMax);
   const std::string text = FitNoticeText(fullText);
   const int c = static_cast<int>(title.size() > text.size() ? title.size() : text.size()) + 5;
@@ -79,6 +79,7 @@ void DrawNoticeBox(int column, int row, std::string_view title, std::string_view
   SetDrawColours(colour::kWhite, background);
   DrawHLine(column + 1, row + 1, c, ' ');
   WriteCentred(column + 1, column + c, row + 1, text, false, false);
+  return {column, row, column + c + 1, row + 2};
 }
 
 // Writes at the cursor inside the text area, wrapping and scrolling; with
@@ -249,12 +250,13 @@ void DrawHotkeyBar() {
 void ClearHotkeyBar() { Hotkeys().fill({}); }
 
 void ShowMessage(const MessageOptions& message) {
-  const auto [column, row, title, text, wait] = message;
+  const auto [column, row, title, text, wait, overOutput] = message;
   const NoticeState saved;
   const bool waits = wait != NoticeWait::kNone;
   if (waits) PushScreen();
   FullScreenArea();
-  DrawNoticeBox(column, row, title, text, colour::kBlue);
+  const ScreenRegion box = DrawNoticeBox(column, row, title, text, colour::kBlue);
+  if (overOutput) ShowOnlyInside(box);
   if (waits) Beep(1);
   CursorOff();
   if (wait == NoticeWait::kEsc) {
@@ -267,6 +269,7 @@ void ShowMessage(const MessageOptions& message) {
   saved.Restore();
   // A notice that does not wait stands while work goes on: show it now.
   if (!waits) PresentScreen();
+  if (overOutput) ShowOnlyInside(std::nullopt);
 }
 
 void ShowError(std::string_view text) {

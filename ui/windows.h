@@ -50,6 +50,7 @@ struct MessageOptions {
   int Column = 1, Row = 1;  // the box's top left corner
   std::string_view Title = {}, Text = {};
   NoticeWait Wait = NoticeWait::kNone;
+  bool OverOutput = false;  // over a child program's output on view: only the box is drawn
 };
 void ShowMessage(const MessageOptions& message);
 void ShowError(std::string_view text);

@@ -56,14 +56,21 @@ wait_for "Tellario v1.4..."
 press_esc
 wait_gone "Tellario v1.4..."
 
-# Ctrl+G: the start menu; an entry that waits keeps its output on view until a key.
+# Ctrl+G: the start menu; an entry that waits keeps its output on view and
+# draws the notice box over it until a key.
 tm send-keys -t t C-g
 wait_for "Ausgabe zeigen"
 tm send-keys -t t Down Enter
 wait_for "<TASTE>"
-shows "$prog/DATEN" || fail "the entry did not run in its directory"
+shows "$prog/DATEN" || fail "the entry did not run in its directory, or its output was wiped"
+top=$(row 22) middle=$(row 23)
+[[ ${top:63:14} == "┌──Hinweis───┐" && ${middle:63:14} == "│  <TASTE>   │" ]] || fail "no notice box at column 64, row 22"
+[[ $(tm display -p -t t '#{alternate_on}') == 0 ]] || fail "the notice is not drawn over the output"
+hides "Programm starten" || fail "the program's screen is drawn around the notice"
 tm send-keys -t t x
 wait_for "$main_screen"
 hides "<TASTE>" || fail "the notice stays"
+hides "$prog/DATEN" || fail "the output stays on the program's screen"
+[[ $(tm display -p -t t '#{alternate_on}') == 1 ]] || fail "not back on the alternate screen"
 
 quit_and_wait "EXIT=0 TTY=same"

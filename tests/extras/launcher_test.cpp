@@ -98,5 +98,23 @@ TEST_F(LauncherTest, RunsTheEntryInItsDirectoryAndComesBack) {
   ::unsetenv("COMSPEC");
 }
 
+// An entry that waits leaves the child's output on view and draws the notice
+// box over it: only the box's cells, the output around it stays.
+TEST_F(LauncherTest, AWaitingEntryDrawsTheNoticeBoxOverTheOutput) {
+  ::setenv("COMSPEC", "/bin/sh", 1);
+  dir_.Write("TELLARIO.MNU", "Warten;;true;;J\r\n");
+  Keys({"Enter", "x"});
+  ShowLauncher();
+  ::unsetenv("COMSPEC");
+  EXPECT_FALSE(console_.KeysLeft());
+  EXPECT_EQ(RowAtLastKey(22, 64, 77), "┌──Hinweis───┐");
+  EXPECT_EQ(RowAtLastKey(23, 64, 77), "│  <TASTE>   │");
+  EXPECT_EQ(RowAtLastKey(24, 64, 77), "└────────────┘");
+  const std::uint8_t* shown = console_.ShownAtLastKey();
+  int output = 0;
+  for (int i = 0; i < kScreenBytes; i += 2) output += shown[i] == ScriptedConsole::kChildOutput ? 1 : 0;
+  EXPECT_EQ(output, 80 * 25 - 14 * 3) << "every cell but the box's shows the output";
+}
+
 }  // namespace
 }  // namespace tellario

@@ -234,7 +234,7 @@ TEST(TerminalConsole, PastedTextArrivesAsPastedCharacters) {
   EXPECT_EQ(console.TakeKey(), (RawKey{0, 59, false}));  // F1 after the paste
 }
 
-TEST(TerminalConsole, SuspendHandsTheTerminalBackAndResumeRedraws) {
+TEST(TerminalConsole, SuspendHandsTheTerminalBackAndResumeRedrawsOrKeepsTheOutput) {
   PseudoTerminal pty;
   TerminalConsole console(pty.Slave(), pty.Slave());
   console.Present(ScreenWith("Hallo"), 1, 1, false);
@@ -242,11 +242,32 @@ TEST(TerminalConsole, SuspendHandsTheTerminalBackAndResumeRedraws) {
   console.Suspend();
   EXPECT_FALSE(pty.Raw());
   EXPECT_TRUE(Contains(pty.Output(), "\x1b[?1049l"));
-  console.Resume();
+  console.Resume(false);
   EXPECT_TRUE(pty.Raw());
   const std::string back = pty.Output();
   EXPECT_TRUE(Contains(back, "\x1b[?1049h"));
   EXPECT_TRUE(Contains(back, "Hallo"));
+
+  // Taken back over a child's output, the terminal stays on the normal screen:
+  // a region is drawn over the output, and only the whole screen after it goes
+  // back to the alternate screen and draws everything.
+  console.Suspend();
+  pty.Output();
+  console.Resume(true);
+  EXPECT_TRUE(pty.Raw());
+  const std::string over = pty.Output();
+  EXPECT_FALSE(Contains(over, "\x1b[?1049h"));
+  EXPECT_FALSE(Contains(over, "\x1b[2J"));
+  EXPECT_FALSE(Contains(over, "Hallo"));
+  console.PresentRegion(ScreenWith("Kasten"), {1, 1, 3, 1});
+  const std::string box = pty.Output();
+  EXPECT_TRUE(Contains(box, "Kas"));
+  EXPECT_FALSE(Contains(box, "Kast"));
+  EXPECT_FALSE(Contains(box, "\x1b[?1049h"));
+  console.Present(ScreenWith("Kasten"), 1, 1, false);
+  const std::string whole = pty.Output();
+  EXPECT_TRUE(Contains(whole, "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J"));
+  EXPECT_TRUE(Contains(whole, "Kasten"));
 }
 
 // Runs body in a child process on the pty and returns its wait status.

@@ -227,5 +227,39 @@ TEST(TerminalRender, ScrollingByALineMovesTheRows) {
   }
 }
 
+// A region is drawn over what the terminal shows (a child's output), every
+// other cell left alone; a region past the screen's edge is clipped.
+TEST(TerminalRender, RegionDrawsOnlyItsCells) {
+  TerminalFrame output;
+  Put(output, 1, 1, std::string(80 * 25, 'o'), 0x07);
+  TerminalFrame screen;
+  Put(screen, 1, 1, std::string(80 * 25, ' '), 0x17);
+  Put(screen, 64, 22, "\xDA Hinweis \xC4\xC4\xC4\xBF", 0x1F);
+  Put(screen, 64, 23, "\xB3  <TASTE>   \xB3", 0x1F);
+  Put(screen, 64, 24, "\xC0" + std::string(12, '\xC4') + "\xD9", 0x1F);
+  const struct {
+    ScreenRegion region, drawn;
+  } cases[] = {
+      {{64, 22, 77, 24}, {64, 22, 77, 24}},
+      {{75, 24, 90, 30}, {75, 24, 80, 25}},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = RenderRegion(screen, c.region);
+    EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+    VtScreen terminal(output);
+    terminal.Feed(bytes);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const bool inside =
+            column >= c.drawn.Left && column <= c.drawn.Right && row >= c.drawn.Top && row <= c.drawn.Bottom;
+        const std::size_t i = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2);
+        const TerminalFrame& expected = inside ? screen : output;
+        ASSERT_EQ(terminal.Frame().Cells[i], expected.Cells[i]) << "column " << column << ", row " << row;
+        ASSERT_EQ(terminal.Frame().Cells[i + 1], expected.Cells[i + 1]) << "column " << column << ", row " << row;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tellario
