@@ -12,13 +12,8 @@ void RecoverInterruptedWork(std::string_view programDir) {
   const std::string program = std::string(programDir) + "/";
   const std::string data = program + "DATEN/";
   RollForwardFileChange(data);
-  for (const std::string_view name :
-       {kRecipeListIndex, kList, kSecondList, kLexiconIndex, kTipMenu, kCategoryMenu, kCategoryList, kUnitMenu,
-        kSearchFields, kPagePrint, kHelpPrint, kZoom, kArchiverTemp})
-    DeleteFile(program + std::string(name));
-  for (const std::string_view name : {kDatabaseList, kUnitTable, kImportChecksums, kBackupArchive, kRebuiltIngredients,
-                                      kRebuiltText, kRebuiltIndex, kSaveNote})
-    DeleteFile(data + std::string(name));
+  for (const std::string_view name : kInProgramDirectory) DeleteFile(program + std::string(name));
+  for (const std::string_view name : kInDataDirectory) DeleteFile(data + std::string(name));
   RemoveTree(data + std::string(kRestoreDirectory));
   for (const std::string& dir : {program, data, program + "AUSGABE/"}) DeleteWorkFiles(dir);
 }

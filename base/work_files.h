@@ -33,6 +33,14 @@ inline constexpr std::string_view kSaveNote = "SPEICHER.$$$";  // an edited reci
 // Any file written under a work name beside its target (ReplaceFile), in
 // the program directory, DATEN/ and AUSGABE/.
 inline constexpr std::string_view kReplacementSuffix = ".tmp$";
+
+// The names above by the folder they are made in (the restore's directory apart).
+inline constexpr std::string_view kInProgramDirectory[] = {
+    kRecipeListIndex, kList,         kSecondList, kLexiconIndex, kTipMenu, kCategoryMenu, kCategoryList,
+    kUnitMenu,        kSearchFields, kPagePrint,  kHelpPrint,    kZoom,    kArchiverTemp};
+inline constexpr std::string_view kInDataDirectory[] = {
+    kDatabaseList,       kUnitTable,   kImportChecksums, kBackupArchive,
+    kRebuiltIngredients, kRebuiltText, kRebuiltIndex,    kSaveNote};
 }  // namespace work_file
 
 // What start-up does before anything else touches a file: finishes a change

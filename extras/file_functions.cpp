@@ -11,6 +11,7 @@
 #include "platform/host_names.h"
 #include "platform/process.h"
 #include "ui/file_dialog.h"
+#include "ui/output_file.h"
 #include "ui/picklist.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
@@ -55,6 +56,10 @@ void ShowChosenFile() {
 void DeleteChosenFile() {
   const std::string path = ChooseExistingFile("Datei zum löschen wählen..."_cp, false);
   if (path.empty()) return;
+  if (IsFileInUse(path)) {
+    ShowError("Die Datei " + HostNameToScreen(FileNameOf(path)) + " ist in Gebrauch und wird nicht gelöscht !"_cp);
+    return;
+  }
   const std::string q = "Datei " + HostNameToScreen(path.substr(path.find_last_of('/') + 1)) + " wirklich löschen"_cp;
   if (AskYesNo(std::max(1, 34 - static_cast<int>(q.size()) / 2), 19, "Datei löschen"_cp, q)) DeleteFile(path);
 }

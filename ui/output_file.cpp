@@ -1,13 +1,18 @@
 #include "ui/output_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "base/config.h"
+#include "base/file_change.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
+#include "base/work_files.h"
 #include "platform/cp437.h"
+#include "platform/writer_lock.h"
 #include "ui/windows.h"
 
 namespace tellario {
@@ -49,6 +54,19 @@ bool IsProgramFile(std::string_view path) {
   for (const std::string_view own : kOwnFiles)
     if (name == own) return true;
   return false;
+}
+
+bool IsFileInUse(std::string_view path) {
+  const std::string real = RealTarget(ResolvePath(path));
+  const std::string name = UpCaseText(NameOf(real));
+  const auto among = [&name](std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  constexpr std::string_view kHeld[] = {kWriterLockFile, kFileChangeMark};
+  const bool workCopy = NameOf(real).ends_with(work_file::kReplacementSuffix);
+  if (InDirectory(real, Paths().DataDir)) return workCopy || among(kHeld) || among(work_file::kInDataDirectory);
+  if (InDirectory(real, Paths().ProgramDir)) return workCopy || among(work_file::kInProgramDirectory);
+  return workCopy && InDirectory(real, Paths().ProgramDir + "/" + Paths().OutputDir);
 }
 
 bool CheckOutputFile(std::string_view path) {

@@ -9,6 +9,10 @@ namespace tellario {
 // DATEN, the settings, help, launcher and lexicon files, the manual, the executable.
 bool IsProgramFile(std::string_view path);
 
+// True when the path names a file the running program holds or may need at
+// its next start: the writer lock, a work file, the commit mark of a change.
+bool IsFileInUse(std::string_view path);
+
 // True when the file may be written now: the program's own files are refused
 // with a notice, an existing file outside AUSGABE is replaced only when the
 // user says yes; files in AUSGABE, the program's output, are replaced.

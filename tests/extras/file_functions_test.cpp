@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "base/config.h"
 #include "base/fileutil.h"
+#include "platform/writer_lock.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -45,6 +47,26 @@ TEST_F(FileFunctionsTest, DeleteAsksFirst) {
   ShowFileFunctions();
   EXPECT_FALSE(dir_.Exists("WEG.TXT"));
   EXPECT_FALSE(FileExists("TEMP.$$$"));
+}
+
+// The writer lock while it is held, and the work files a next start needs
+// (a save's note) or removes, are no files to delete.
+TEST_F(FileFunctionsTest, DeleteRefusesTheFilesTheProgramHolds) {
+  const std::optional<WriterLock> lock = TryLockWriter(Paths().DataDir);
+  ASSERT_TRUE(lock);
+  dir_.Write("DATEN/SPEICHER.$$$", "x");
+  dir_.Write("DATEN/REZEPTE.IND.tmp$", "x");
+  dir_.Write("TEMP2.$$$", "x");
+  for (const char* name :
+       {"DATEN/TELLARIO.LCK", "DATEN/tellario.lck", "DATEN/SPEICHER.$$$", "DATEN/REZEPTE.IND.tmp$", "TEMP2.$$$"}) {
+    Entry(2);
+    Type(name);
+    Keys({"Enter", "Esc"});
+    ShowFileFunctions();
+    EXPECT_TRUE(ShownAtLastKey("ist in Gebrauch und wird nicht gelöscht !")) << name;
+    EXPECT_TRUE(FileExists(name)) << name;
+    EXPECT_FALSE(console_.KeysLeft()) << name;
+  }
 }
 
 TEST_F(FileFunctionsTest, MissingFileGivesTheNoticeUntilEsc) {
