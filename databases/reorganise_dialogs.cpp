@@ -18,6 +18,9 @@ namespace tellario {
 
 namespace {
 
+// The title of the deletion of marked recipes: its question, notices and bar.
+constexpr auto kDeleteMarkedTitle = "Löschen"_cp;
+
 int Centred(int column, const std::string& text) { return column - static_cast<int>(text.size()) / 2; }
 
 // Names the first damaged record the reorganisation met (and says whether there were more).
@@ -96,22 +99,22 @@ std::optional<FileFailure> ReorganiseRecipeBase(ReorganiseMode mode) {
     ShowNoRecipeBase();
     return std::nullopt;
   }
-  if (deleteMarked && !AskYesNo(13, 19, "Löschen"_cp, "Wirklich ALLE markierten Rezepte löschen"_cp))
+  if (deleteMarked && !AskYesNo(13, 19, kDeleteMarkedTitle, "Wirklich ALLE markierten Rezepte löschen"_cp))
     return std::nullopt;
   ShowMessage({.Column = 15,
                .Row = 4,
-               .Title = deleteMarked ? "Löschen"_cp.str() : "Reorganisation",
+               .Title = deleteMarked ? std::string_view(kDeleteMarkedTitle) : "Reorganisation",
                .Text = "Bitte warten. Datenbank wird reorganisiert.",
                .Wait = NoticeWait::kNone});
   if (!deleteMarked) return PurgeIndex(CurrentRecipeFiles());
   ReorganiseResult result;
   {
-    ProgressBar bar({.Row = 7, .Title = "Reorganisation", .ShowAfterMs = kProgressAfterMs});
+    ProgressBar bar({.Row = 7, .Title = kDeleteMarkedTitle, .ShowAfterMs = kProgressAfterMs});
     result = RebuildRecipeBase(CurrentRecipeFiles(), Paths().DataDir, mode, bar.Reporter());
   }
   ShowMessage({.Column = 19,
                .Row = 20,
-               .Title = "Löschen"_cp,
+               .Title = kDeleteMarkedTitle,
                .Text = "OK. Alle markierten Rezepte gelöscht."_cp,
                .Wait = NoticeWait::kNone});
   Delay(1500);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/config.h"
 #include "base/fileutil.h"
+#include "base/progress.h"
 #include "base/textutil.h"
 #include "platform/scripted_console.h"
 #include "tests/support/testkit.h"
+#include "ui/progress_bar.h"
 
 namespace tellario {
 namespace {
@@ -89,6 +94,33 @@ TEST_F(WholeBaseDialogs, DeleteMarkedAsksFirstAndReports) {
   EXPECT_EQ(Titles(), "Eins|Drei|");
   EXPECT_TRUE(ScreenContains("OK. Alle markierten Rezepte gelöscht."));
   EXPECT_TRUE(ScreenContains("Bitte warten. Datenbank wird reorganisiert."));
+}
+
+// Work long enough to show its bar: the bar bears the title of its notice.
+TEST_F(WholeBaseDialogs, DeleteMarkedShowsItsBarUnderItsOwnTitle) {
+  struct SlowClock : ScriptedConsole {
+    LocalTime Now() override {
+      Sleep(kProgressAfterMs);  // every look at the clock finds the work a second older
+      return ScriptedConsole::Now();
+    }
+  } slow;
+  for (long n = 1; n <= 2 * kProgressStep; ++n) {
+    Add({"Rezept"});
+    if (n % 2 == 0) {
+      EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, n, kMarked));
+    }
+  }
+  std::vector<std::string> barTitles;
+  slow.OnPresent([&] {
+    if (Row(8).find('%') != std::string::npos) barTitles.push_back(Row(7));
+  });
+  slow.PushKey(KeyByName("J"));
+  SetConsole(&slow);
+  DeleteMarkedRecipes();
+  SetConsole(&console_);
+  ASSERT_FALSE(barTitles.empty());
+  EXPECT_NE(barTitles.front().find("Löschen"), std::string::npos) << barTitles.front();
+  EXPECT_EQ(RecipeCount(Paths().IndexFile), kProgressStep);
 }
 
 // The purge after an edit rewrites the index alone: the other records keep
