@@ -56,15 +56,15 @@ void RecipeAppender::Flush() {
 std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recipe& recipe) {
   RecipeAppender appender(files);
   appender.Append(recipe);
-  return appender.TryFlush();
+  return appender.TryFlush(true);
 }
 
-std::optional<FileFailure> RecipeAppender::TryFlush() {
+std::optional<FileFailure> RecipeAppender::TryFlush(bool durable) {
   if (failure_) return failure_;
   const off_t sizes[3] = {textSize_, ingredientSize_, indexSize_};
-  const auto write = [](StoreFile& file, off_t& size, std::string& pending) {
+  const auto write = [durable](StoreFile& file, off_t& size, std::string& pending) {
     if (pending.empty()) return true;
-    if (!file.TryWriteAt(size, pending)) return false;
+    if (!file.TryWriteAt(size, pending) || (durable && !file.TrySync())) return false;
     size += static_cast<off_t>(pending.size());
     pending.clear();
     return true;

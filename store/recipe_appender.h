@@ -26,7 +26,9 @@ class RecipeAppender {
   // The same, but a write that fails is taken back: the files are cut to
   // their length before the batch, the batch is dropped, and the failure
   // comes back (and stays) instead of ending the program.
-  [[nodiscard]] std::optional<FileFailure> TryFlush();
+  // durable: each file is synced after its write, so that the blocks are on
+  // the disk before their records are written, and all of it on return.
+  [[nodiscard]] std::optional<FileFailure> TryFlush(bool durable = false);
   // The failure that stopped the appender, if any.
   const std::optional<FileFailure>& Failure() const { return failure_; }
   // How many records are in the index so far.
@@ -41,8 +43,9 @@ class RecipeAppender {
   std::optional<FileFailure> failure_;
 };
 
-// Appends one recipe (the editor's save); a write that fails (a full disk)
-// is taken back and comes back instead of ending the program.
+// Appends one recipe (the editor's save), on the disk when it returns: the
+// save may then drop the old version. A write that fails (a full disk) is
+// taken back and comes back instead of ending the program.
 [[nodiscard]] std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recipe& recipe);
 
 }  // namespace tellario

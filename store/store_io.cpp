@@ -108,8 +108,13 @@ void StoreFile::StartWriteback(off_t offset, long long count) {
 }
 
 void StoreFile::Sync() {
-  if (::fsync(fd_) != 0) Fail(path_);
+  if (!TrySync()) Fail(path_);
+}
+
+bool StoreFile::TrySync() {
+  if (::fsync(fd_) != 0) return false;
   file_journal::Synced(path_);
+  return true;
 }
 
 MappedFile::MappedFile(std::string_view path, bool populate) {

@@ -40,6 +40,8 @@ class StoreFile {
   void StartWriteback(off_t offset, long long count);
   // Flushes the file's data to disk.
   void Sync();
+  // The same; false when it fails.
+  [[nodiscard]] bool TrySync();
 
  private:
   std::string path_;

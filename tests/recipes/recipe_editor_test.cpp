@@ -13,6 +13,7 @@
 #include "store/hand_over.h"
 #include "store/recipe_save.h"
 #include "tests/recipes/recipe_fixture.h"
+#include "tests/support/power_loss.h"
 
 namespace tellario {
 namespace {
@@ -295,6 +296,38 @@ TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
     }
     console_.FlushKeys();
   }
+}
+
+// After a power cut at any moment of a save, start-up leaves the old version
+// or the new one, and every other recipe, whole.
+TEST_F(RecipeEditorTest, APowerCutWhileSavingLeavesTheOldOrTheNewRecipe) {
+  Add("Apfel", {{"1", "", "Apfel"}}, {"a"});
+  Add("Birne", {{"2", "", "Birnen"}}, {"b"});
+  RecipeIndexRecord record;
+  Recipe recipe;
+  ASSERT_TRUE(ReadRecord(Paths().IndexFile, 1, record));
+  ASSERT_TRUE(ReadRecipe(CurrentRecipeFiles(), record, recipe));
+  dir_.Write("TEMP.$$$", HandOverText(1, recipe));
+  TypeField("Apfelmus");
+  Keys({"F10"});
+  const auto contents = [] {
+    std::string out;
+    for (int n = 1; n <= RecipeCount(Paths().IndexFile); ++n) {
+      RecipeIndexRecord r;
+      Recipe read;
+      const bool whole = ReadRecord(Paths().IndexFile, n, r) && ReadRecipe(CurrentRecipeFiles(), r, read);
+      out += read.Title + (whole ? "" : " (damaged)") + ": " +
+             (read.Ingredients.empty() ? "" : read.Ingredients[0].Name) + "; ";
+    }
+    return out;
+  };
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir_.Path(), [] { EditRecipe(); }, contents,
+      [this] {
+        FinishInterruptedSave(Paths().DataDir);
+        RecoverInterruptedWork(dir_.Path());
+      });
+  EXPECT_EQ(contents(), "Birne: Birnen; Apfelmus: Apfel; ");
 }
 
 // A disk that takes not all of a save: what was written is taken back, the
