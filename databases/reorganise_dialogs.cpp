@@ -58,7 +58,7 @@ void SortIndexFile(std::string_view indexPath, SortKey key) {
     WriteAt(61, 6, std::string(1, progress));
     PresentScreen();
   });
-  if (!ReplaceFile(path, index)) FailOnFileError(path, errno);
+  if (!ReplaceIndex(path, index)) FailOnFileError(path, errno);
 }
 
 void SortRecipeIndex() {

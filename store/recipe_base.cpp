@@ -135,6 +135,18 @@ bool RecipeFilesExist(const RecipeFiles& files) {
   return FileExists(files.IndexFile) && FileExists(files.RecipeTextFile) && FileExists(files.IngredientFile);
 }
 
+bool ReplaceIndex(std::string_view indexPath, std::string_view records) {
+  const std::string path = ResolvePath(indexPath);
+  if (path.size() > 4 && UpCaseText(path.substr(path.size() - 4)) == ".IND") {
+    const std::string base = path.substr(0, path.size() - 4);
+    for (const char* blocks : {".DAT", ".ZUT"}) {
+      const std::string file = ResolvePath(base + blocks);
+      if (FileExists(file) && !SyncFile(file)) return false;
+    }
+  }
+  return ReplaceFile(path, records);
+}
+
 void DeleteRecipeFiles(const RecipeFiles& files) {
   for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile}) DeleteFile(path);
 }

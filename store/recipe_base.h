@@ -110,6 +110,11 @@ RecipeFiles DatabaseFiles(std::string_view dataDir, std::string_view name);
 [[nodiscard]] bool RecipeFilesExist(const RecipeFiles& files);
 // Deletes the three files; missing ones are no error.
 void DeleteRecipeFiles(const RecipeFiles& files);
+// Replaces the index (NAME.IND) with the records: written whole, synced and
+// renamed over it. NAME.DAT and NAME.ZUT are synced first, so that a record
+// on the disk never points at blocks an append left in memory only. False
+// on an error (errno set; the index untouched).
+[[nodiscard]] bool ReplaceIndex(std::string_view indexPath, std::string_view records);
 
 // Size of the index file div 218 (0 when it is missing).
 long RecipeCount(std::string_view indexPath);

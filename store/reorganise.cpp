@@ -245,7 +245,7 @@ void ClearMarks(std::string_view indexPath) {
   if (!ReadWholeFile(path, index)) FailOn(path);
   const std::size_t count = index.size() / kRecordSize;
   for (std::size_t i = 0; i < count; ++i) index[i * kRecordSize + field::kMarkFlag.Offset] = kNotMarked;
-  if (!ReplaceFile(path, index)) FailOn(path);
+  if (!ReplaceIndex(path, index)) FailOn(path);
 }
 
 ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view dataDir, ReorganiseMode mode,
@@ -317,7 +317,7 @@ std::optional<FileFailure> PurgeIndex(const RecipeFiles& files) {
   }
   if (kept.empty()) {
     DeleteRecipeFiles(files);  // the index first: a RecipeBase without recipes has no files
-  } else if (dropped > 0 && !ReplaceFile(files.IndexFile, kept)) {
+  } else if (dropped > 0 && !ReplaceIndex(files.IndexFile, kept)) {
     return FileFailure{files.IndexFile, errno};
   }
   return std::nullopt;

@@ -9,7 +9,9 @@
 #include "base/fileutil.h"
 #include "base/progress.h"
 #include "base/textutil.h"
+#include "base/work_files.h"
 #include "platform/scripted_console.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 #include "ui/progress_bar.h"
 
@@ -66,6 +68,31 @@ TEST_F(WholeBaseDialogs, SortAsksShowsCountAndReports) {
   RunUntilWaiting([] { SortRecipeIndex(); });
   EXPECT_TRUE(ScreenContains("OK. Datenbank sortiert. <TASTE>"));
   EXPECT_TRUE(ScreenContains("Sortiere 000003 Rezepte. Bitte warten..."));
+  EXPECT_EQ(Titles(), "Brot|Zwiebelkuchen|apfelstrudel|");
+}
+
+// A power cut while a recipe just added is sorted in: its record never
+// reaches the disk ahead of its text.
+TEST_F(WholeBaseDialogs, APowerCutWhileSortingLeavesEveryRecipeWhole) {
+  Add({"Zwiebelkuchen", "apfelstrudel"});
+  const auto recipes = [] {
+    std::vector<std::string> all;
+    for (long n = 1; n <= RecipeCount(Paths().IndexFile); ++n) {
+      RecipeIndexRecord record;
+      Recipe recipe;
+      const bool whole = ReadRecord(Paths().IndexFile, n, record) && ReadRecipe(CurrentRecipeFiles(), record, recipe);
+      all.push_back(recipe.Title + (whole && !recipe.Preparation.empty() ? ": " + recipe.Preparation[0] : " damaged"));
+    }
+    std::sort(all.begin(), all.end());
+    return ::testing::PrintToString(all);
+  };
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir_.Path(),
+      [this] {
+        Add({"Brot"});
+        SortIndexFile(Paths().IndexFile, SortKey::kTitle);
+      },
+      recipes, [this] { RecoverInterruptedWork(dir_.Path()); });
   EXPECT_EQ(Titles(), "Brot|Zwiebelkuchen|apfelstrudel|");
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/fileutil.h"
 #include "base/textutil.h"
+#include "base/work_files.h"
 #include "interchange/duplicate_check.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/export_format.h"
@@ -11,6 +12,7 @@
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -528,7 +530,7 @@ TEST_F(ImportFrameTest, AnImportStoppedAtAnyWriteLeavesWholeRecipes) {
   std::string text;
   for (const Recipe& r : GeneratedRecipes(40))
     AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, text);
-  const long steps = 3;  // the batch: .DAT, .ZUT, then .IND
+  const long steps = 4;  // the checksums, then the batch: .DAT, .ZUT, then .IND
   for (long n = 1; n <= steps; ++n) {
     DeleteRecipeFiles(files_);
     AppendRecipe(files_, before[0]);
@@ -540,6 +542,17 @@ TEST_F(ImportFrameTest, AnImportStoppedAtAnyWriteLeavesWholeRecipes) {
     EXPECT_EQ(again.Imported, 40) << n;
     EXPECT_EQ(Recipes().size(), 41u) << n;
   }
+}
+
+TEST_F(ImportFrameTest, APowerCutDuringAnImportLeavesTheRecipesBeforeOrAfterIt) {
+  AppendRecipe(files_, AwkwardRecipes()[0]);
+  std::string text;
+  for (const Recipe& r : GeneratedRecipes(3))
+    AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, text);
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir_.Path(), [&] { Import(text); }, [this] { return ExportAll(); },
+      [this] { RecoverInterruptedWork(dir_.Path()); });
+  EXPECT_EQ(Recipes().size(), 4u);
 }
 
 // A run over several files: one duplicate check for all of them, a file
