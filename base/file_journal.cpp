@@ -54,7 +54,10 @@ void SyncedDirectory(std::string_view path) {
   if (Journal().On) Add(FileOperation::kSyncDirectory, path);
 }
 void Renamed(std::string_view from, std::string_view to) {
-  if (Journal().On) Add(FileOperation::kRename, from, to);
+  if (!Journal().On) return;
+  std::string bytes;
+  (void)ReadWholeFile(to, bytes);
+  Add(FileOperation::kRename, from, to, 0, std::move(bytes));
 }
 void Deleted(std::string_view path) {
   if (Journal().On) Add(FileOperation::kDelete, path);

@@ -15,9 +15,9 @@ struct FileOperation {
     kWrite,     // Bytes at Offset
     kAppend,    // Bytes at the end
     kTruncate,  // to Offset bytes
-    kSyncFile,  // Bytes: the whole file as synced (it may be written by another program)
+    kSyncFile,  // Bytes: the file as synced (it may be written by another program)
     kSyncDirectory,
-    kRename,  // Path to NewPath
+    kRename,  // Path to NewPath; Bytes: the file renamed
     kDelete,
     kMakeDirectory,
     kRemoveTree,  // the directory and all in it

@@ -233,8 +233,10 @@ ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view datab
     sizes.push_back(fs::file_size(args.back(), ec));
   }
   const bool made = RunArchiverTool(args, sizes, progress) == 0 && HoldsFiles(work, dataDir, files);
-  if (!made || ::rename(work.c_str(), archive.c_str()) != 0) return failed();
+  // Synced before the rename, and the rename synced: a power cut leaves the old archive or the new one whole.
+  if (!made || !SyncFile(work) || ::rename(work.c_str(), archive.c_str()) != 0) return failed();
   file_journal::Renamed(work, archive);
+  SyncDirectory(DirectoryOf(archive));
   return ArchiveOutcome::Done;
 }
 

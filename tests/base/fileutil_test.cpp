@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "base/config.h"
+#include "base/work_files.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -31,6 +34,28 @@ TEST(CanCreateFile, AnswersWithoutCreatingTheTarget) {
   for (const char* refused : {"", "AUSGABE", "FEHLT/NEU.TXT", "AUSGABE/ALT.TXT/X"})
     EXPECT_FALSE(CanCreateFile(refused)) << refused;
   EXPECT_FALSE(CanCreateFile("AUSGABE/" + std::string(300, 'N'))) << "a name no file system takes";
+}
+
+// A file replaced whole (the settings, the database list through its fixed
+// work name) is the old one or the new one after a power cut, and no work file stays.
+TEST(ReplaceFile, APowerCutLeavesTheOldFileOrTheNew) {
+  TempProgramDir dir;
+  SaveConfig();
+  dir.Write("DATEN/DB-IDX.DAT", "Alt~ALT\r\n");
+  const auto contents = [&dir] { return dir.Read(std::string(kConfigFile)) + "|" + dir.Read("DATEN/DB-IDX.DAT"); };
+  const auto recover = [] { RecoverInterruptedWork("."); };
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir.Path(),
+      [] {
+        Config().PrinterPort = "LPT2";
+        SaveConfig();
+      },
+      contents, recover);
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir.Path(), [] { EXPECT_TRUE(ReplaceFileThrough("DATEN/DB-IDX.DAT", "DATEN/DB-IDX.$$$", "Neu~NEU\r\n")); },
+      contents, recover);
+  EXPECT_EQ(dir.Read("DATEN/DB-IDX.DAT"), "Neu~NEU\r\n");
+  Config() = {};
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "base/config.h"
 #include "base/fileutil.h"
+#include "base/work_files.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -88,6 +90,10 @@ TEST(CategoryTable, StoreCategoryWritesTheSortedTableOnce) {
   EXPECT_EQ(dir.Read("DATEN/REZEPTE.KAT"), Table({"Brot", "Fisch", "Suppe"}));
   StoreCategory(3, "Aal");
   EXPECT_EQ(dir.Read("DATEN/REZEPTE.KAT"), Table({"Aal", "Brot", "Fisch"}));
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir.Path(), [] { StoreCategory(0, "Zander"); }, [&dir] { return dir.Read("DATEN/REZEPTE.KAT"); },
+      [] { RecoverInterruptedWork("."); });
+  EXPECT_EQ(dir.Read("DATEN/REZEPTE.KAT"), Table({"Aal", "Brot", "Fisch", "Zander"}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "base/config.h"
 #include "base/fileutil.h"
 #include "base/work_files.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -173,6 +174,26 @@ TEST_F(BackupTest, RestoreKilledAtAnyStepIsAllOrNothing) {
     EXPECT_FALSE(dir_.Exists("DATEN/RESTORE.$$$")) << step;
     EXPECT_FALSE(dir_.Exists("DATEN/AENDERN.OK$")) << step;
   }
+}
+
+// After a power cut at any moment, start-up leaves the old archive or the
+// new one whole, and the old database files or the restored ones.
+TEST_F(BackupTest, APowerCutDuringABackupOrARestoreLeavesAllOldOrAllNew) {
+  const auto recover = [this] { RecoverInterruptedWork(dir_.Path()); };
+  ASSERT_EQ(BackupDatabase(Data(), "REZEPTE"), ArchiveOutcome::Done);
+  WriteDatabase("REZEPTE", "neu");
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir_.Path(), [this] { EXPECT_EQ(BackupDatabase(Data(), "REZEPTE"), ArchiveOutcome::Done); },
+      [this] { return dir_.Read("DATEN/BACKUP.ARJ"); }, recover);
+  WriteDatabase("REZEPTE", "aktuell");
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir_.Path(), [this] { EXPECT_EQ(RestoreArchive(Data()), ArchiveOutcome::Done); },
+      [this] {
+        return dir_.Read("DATEN/REZEPTE.IND") + "|" + dir_.Read("DATEN/REZEPTE.DAT") + "|" +
+               dir_.Read("DATEN/REZEPTE.ZUT");
+      },
+      recover);
+  EXPECT_EQ(dir_.Read("DATEN/REZEPTE.DAT"), "neu\x12Zubereitung");
 }
 
 TEST_F(BackupTest, DamagedArchiveRestoresNothing) {

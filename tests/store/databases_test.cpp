@@ -5,6 +5,7 @@
 #include "base/fileutil.h"
 #include "base/work_files.h"
 #include "platform/cp437.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -80,6 +81,21 @@ TEST(DatabaseList, RenameKilledAtAnyStepIsAllOrNothing) {
     EXPECT_TRUE(state() == before || state() == after) << "crash at step " << step << ": " << state();
     EXPECT_FALSE(dir.Exists("DATEN/DB-IDX.$$$")) << step;
   }
+  // And a power cut at any moment.
+  for (const char* name : {"ESSEN.IND", "ESSEN.DAT", "ESSEN.ZUT"}) DeleteFile(std::string("DATEN/") + name);
+  dir.Write("DATEN/MENU.IND", "i");
+  dir.Write("DATEN/MENU.DAT", "d");
+  dir.Write("DATEN/MENU.ZUT", "z");
+  dir.Write("DATEN/DB-IDX.DAT", "Menü~MENU\r\n");
+  ASSERT_EQ(state(), before);
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir.Path(),
+      [] {
+        EXPECT_TRUE(RenameDatabaseFiles("DATEN/", DatabaseFiles("DATEN/", "MENU"), DatabaseFiles("DATEN/", "ESSEN"),
+                                        {"Essen~ESSEN"}));
+      },
+      state, [] { RecoverInterruptedWork("."); });
+  EXPECT_EQ(state(), after);
 }
 
 }  // namespace

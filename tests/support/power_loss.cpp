@@ -209,17 +209,18 @@ std::vector<Step> Resolve(const std::string& root, const std::vector<FileOperati
       case FileOperation::kMakeDirectory:
       case FileOperation::kRemoveTree: break;
       case FileOperation::kSyncFile:
-        if (!known || live.External[s.Data]) {
-          // Written by another program: made (when new) and written whole just before its sync.
-          if (!known) {
-            add({FileOperation::kCreate, s.Path, {}, live.Data.size(), 0, {}});
-            live.External[live.Files[s.Path]] = true;
-          }
+      case FileOperation::kRename:
+        if (!known) {
+          // Written by another program: made and written whole just before.
+          add({FileOperation::kCreate, s.Path, {}, live.Data.size(), 0, {}});
           s.Data = live.Files[s.Path];
+          live.External[s.Data] = true;
+        }
+        if (live.Data[s.Data] != op.Bytes && !live.External[s.Data]) {
+          gaps.push_back("other bytes than the journal wrote: " + s.Path);
+        } else if (live.Data[s.Data] != op.Bytes) {
           add({FileOperation::kTruncate, s.Path, {}, s.Data, 0, {}});
           add({FileOperation::kWrite, s.Path, {}, s.Data, 0, op.Bytes});
-        } else if (live.Data[s.Data] != op.Bytes) {
-          gaps.push_back("synced with other bytes than the journal wrote: " + s.Path);
         }
         s.Bytes.clear();
         break;
@@ -274,11 +275,19 @@ PowerCutDisks DisksAfterPowerCuts(const std::string& root, const DiskImage& befo
       else
         pending.push_back(&steps[i]);
     }
-    for (std::size_t n = 0;; ++n) {
-      DiskImage image = ImageOf(m);
-      if (seen.insert(image).second) out.Disks.push_back({cut, n, std::move(image)});
-      if (n == pending.size()) break;
-      Apply(m, *pending[n]);
+    std::vector<const Step*> names;
+    for (const Step* s : pending)
+      if (ChangesNames(s->What)) names.push_back(s);
+    // Any first part of what is pending, or of its name changes alone: a
+    // file system may write a directory ahead of the data of its files.
+    for (const auto* order : {&pending, &names}) {
+      Model reached = m;
+      for (std::size_t n = 0;; ++n) {
+        DiskImage image = ImageOf(reached);
+        if (seen.insert(image).second) out.Disks.push_back({cut, n, order == &names, std::move(image)});
+        if (n == order->size()) break;
+        Apply(reached, *(*order)[n]);
+      }
     }
   }
   return out;
@@ -318,7 +327,7 @@ std::size_t ExpectOldOrNewAfterAnyPowerCut(const std::string& root, const std::f
     std::string done;
     for (std::size_t i = 0; i < disk.CutAfter; ++i) done += "\n  " + std::to_string(i + 1) + ": " + cuts.Steps[i];
     ADD_FAILURE() << "a power cut after " << disk.CutAfter << " of " << cuts.Steps.size() << " operations, with "
-                  << disk.Unsynced << " not synced on the disk, leaves:\n"
+                  << disk.Unsynced << (disk.NamesOnly ? " name changes" : "") << " not synced on the disk, leaves:\n"
                   << state << "\nnot the old:\n"
                   << old << "\nnor the new:\n"
                   << now << "\noperations done:" << done;

@@ -1,7 +1,9 @@
 // Power cuts during an operation, after the model of file-system crash
 // tests: a file's data is on the disk once the file was synced, a creation,
 // rename or delete once its directory was; of what was not synced yet, any
-// first part in the program's order may have reached the disk as well.
+// first part in the program's order may have reached the disk as well, or
+// any first part of its name changes alone (directories written ahead of
+// the data of their files).
 #pragma once
 #include <functional>
 #include <map>
@@ -20,10 +22,12 @@ DiskImage ReadDisk(const std::string& root);
 void WriteDisk(const std::string& root, const DiskImage& image);
 
 // One disk a power cut may leave: what was durable at the cut, then the
-// first Unsynced operations of those not yet durable.
+// first Unsynced operations of those not yet durable (of the name changes
+// among them only, with NamesOnly).
 struct PowerCutDisk {
   std::size_t CutAfter = 0;  // operations of the journal done before the cut
   std::size_t Unsynced = 0;
+  bool NamesOnly = false;
   DiskImage Image;
 };
 
