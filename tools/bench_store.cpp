@@ -527,13 +527,20 @@ class DropDuplicates : public ImportScreen {
   bool KeepGoing() override { return true; }
 };
 
-// The command-line commands of the built program (prog/tellario beside this
-// benchmark) on a program directory holding the database, each beside its
-// anchor: list beside cut over the index, search beside grep -c over the
-// block file, and the import of a Meal-Master file of up to 100 000 recipes
-// beside the same import as the dialog runs it (file read, decoded, imported, report written).
+// The built program: prog/tellario beside this benchmark, else the one of
+// the build it was made in (a copy of the benchmark run elsewhere).
+std::string BuiltProgram() {
+  const std::filesystem::path beside = std::filesystem::canonical("/proc/self/exe").parent_path() / "prog/tellario";
+  return std::filesystem::exists(beside) ? beside.string() : TELLARIO_PROGRAM_DIR "/tellario";
+}
+
+// The command-line commands of the built program on a program directory
+// holding the database, each beside its anchor: list beside cut over the
+// index, search beside grep -c over the block file, and the import of a
+// Meal-Master file of up to 100 000 recipes beside the same import as the
+// dialog runs it (file read, decoded, imported, report written).
 void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long count) {
-  const std::string tellario = std::filesystem::canonical("/proc/self/exe").parent_path() / "prog/tellario";
+  const std::string tellario = BuiltProgram();
   if (!std::filesystem::exists(tellario)) {
     std::printf("  (command line: %s not built)\n", tellario.c_str());
     return;
