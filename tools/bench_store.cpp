@@ -203,6 +203,25 @@ void CopyFile(const std::string& from, const std::string& to) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
 
+// cp of the database's three files into dir/copy/, then (synced) sync of the copies: the bytes of
+// the database read and written, made durable.
+double CopyDatabase(const RecipeFiles& files, const std::string& dir, bool synced, int runs = kRuns) {
+  std::filesystem::create_directories(dir + "copy");
+  std::vector<std::string> cp = {"cp"}, sync = {"sync"};
+  for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile}) {
+    const std::string from = ResolvePath(path);
+    cp.push_back(from);
+    sync.push_back(dir + "copy/" + from.substr(from.rfind('/') + 1));
+  }
+  cp.push_back(dir + "copy/");
+  return Median(
+      [&] {
+        RunTool(cp);
+        if (synced) RunTool(sync);
+      },
+      runs);
+}
+
 // Sorting the index by title (and by categories) beside LC_ALL=C sort of the
 // same records, one a line; each run starts from the unsorted index.
 void BenchSort(const RecipeFiles& files, const std::string& dir) {
@@ -263,18 +282,8 @@ void BenchReorganise(const RecipeFiles& files, const std::string& dir) {
   const auto restore = [&] {
     for (const std::string& p : paths) CopyFile(dir + "saved/" + p.substr(p.rfind('/') + 1), p);
   };
-  std::vector<std::string> cp = {"cp"};
-  cp.insert(cp.end(), paths.begin(), paths.end());
-  cp.push_back(dir + "copy/");
-  std::vector<std::string> sync = {"sync"};
-  for (const std::string& p : paths) sync.push_back(dir + "copy/" + p.substr(p.rfind('/') + 1));
-  const double anchor = Median([&] { RunTool(cp); }, 3);
-  const double anchorSynced = Median(
-      [&] {
-        RunTool(cp);
-        RunTool(sync);
-      },
-      3);
+  const double anchor = CopyDatabase(files, dir, false, 3);
+  const double anchorSynced = CopyDatabase(files, dir, true, 3);
   double peak = 0;
   ReorganiseResult result;
   const double rebuild = MedianAfter(
@@ -378,11 +387,7 @@ void BenchEditSave(const RecipeFiles& files, const std::string& dir, long count)
     Must(!PurgeIndex(files));
     ++n;
   });
-  std::filesystem::create_directories(dir + "copy");
-  const double copy = Median([&] {
-    RunTool({"cp", ResolvePath(files.IndexFile), ResolvePath(files.RecipeTextFile), ResolvePath(files.IngredientFile),
-             dir + "copy/"});
-  });
+  const double copy = CopyDatabase(files, dir, false);
   PrintPair("save of one changed recipe (append, purge)", save, "cp of the three files", copy);
   std::filesystem::remove_all(dir + "copy");
 }
@@ -425,22 +430,47 @@ double CopyAndSync(const std::string& file, const std::string& dir) {
       3);
 }
 
-// The exchange export beside cp of the database, its import into an empty
-// database beside the export, and 10 000 recipes imported into this database
+// Each text export of every recipe beside cp and sync of the database's
+// three files, with its peak memory; the seconds of the exchange export,
+// whose file is left at dir/EXPORT.TL.
+double BenchExport(const RecipeFiles& files, const std::string& dir) {
+  const double anchor = CopyDatabase(files, dir, true, 3);
+  const struct {
+    ExportFormat format;
+    const char* name;
+    const char* file;
+  } formats[] = {{ExportFormat::kExchange, "exchange", "EXPORT.TL"},
+                 {ExportFormat::kAscii, "ASCII", "EXPORT.LST"},
+                 {ExportFormat::kMealMaster, "Meal-Master", "EXPORT.MM"}};
+  double exchange = 0;
+  for (const auto& f : formats) {
+    long written = 0;
+    double peak = 0;
+    const double seconds = Median(
+        [&] {
+          ResetPeakMemory();
+          written = WriteExportFile(files, false, f.format, {}, dir + f.file);
+          peak = PeakMegabytes();
+        },
+        3);
+    PrintPair(std::string(f.name) + " export (" + std::to_string(written) + " recipes, " +
+                  std::to_string(FileSize(dir + f.file) >> 20) + " MB)",
+              seconds, "cp, then sync of the three files", anchor, peak);
+    if (f.format == ExportFormat::kExchange)
+      exchange = seconds;
+    else
+      DeleteFile(dir + f.file);
+  }
+  return exchange;
+}
+
+// The web page export beside the exchange export, the exchange export's import into an empty database
+// beside the export, and 10 000 recipes imported into this database
 // (duplicate check against all its titles) beside the same into an empty one.
 void BenchExchange(const RecipeFiles& files, const std::string& dir, long count) {
   const std::string exportFile = dir + "EXPORT.TL";
-  long written = 0;
-  const double exported =
-      Median([&] { written = WriteExportFile(files, false, ExportFormat::kExchange, {}, exportFile); }, 3);
+  const double exported = BenchExport(files, dir);
   std::filesystem::create_directories(dir + "copy");
-  const double copy = Median([&] {
-    RunTool({"cp", ResolvePath(files.IndexFile), ResolvePath(files.RecipeTextFile), ResolvePath(files.IngredientFile),
-             dir + "copy/"});
-  });
-  PrintPair("exchange export (" + std::to_string(written) + " recipes, " + std::to_string(FileSize(exportFile) >> 20) +
-                " MB)",
-            exported, "cp of the three files", copy);
   // The web page writes the generated units out by a unit table beside the database.
   Paths().ActiveUnitTable = dir + "TL.MAS";
   Must(ReplaceFile(Paths().ActiveUnitTable,
