@@ -124,6 +124,11 @@ void ReplacementFile::DeleteWork() const {
 bool ReplacementFile::Write(std::string_view bytes) {
   ok_ = ok_ && fd_ >= 0 && WriteAll(fd_, bytes);
   if (ok_) file_journal::Appended(work_, bytes);
+  // A large piece starts on its way to the disk now, so that Commit's sync has little left to wait for.
+  constexpr std::size_t kLargePiece = 1 << 20;
+  if (ok_ && bytes.size() >= kLargePiece)
+    ::sync_file_range(fd_, written_, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);  // only a hint
+  written_ += static_cast<off_t>(bytes.size());
   return ok_;
 }
 

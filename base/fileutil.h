@@ -1,5 +1,7 @@
 // File helpers. Names are relative to the program directory unless they carry a path.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,7 @@ class ReplacementFile {
   void DeleteWork() const;
   std::string target_, work_;
   int fd_ = -1;
+  off_t written_ = 0;
   bool ok_ = true;
 };
 

@@ -8,30 +8,36 @@
 
 namespace tellario {
 
-std::string_view TrimmedView(std::string_view text, TrimSides sides) {
-  std::size_t b = 0, e = text.size();
-  if (sides != TrimSides::kRight)
-    while (b < e && text[b] == ' ') ++b;
-  if (sides != TrimSides::kLeft)
-    while (e > b && text[e - 1] == ' ') --e;
-  return text.substr(b, e - b);
-}
-
 std::string Trim(std::string_view text, TrimSides sides) { return std::string(TrimmedView(text, sides)); }
 
-void AssignWords(std::string_view text, std::vector<std::string>& words) {
-  std::size_t n = 0;
+namespace {
+// Calls take with every word of the text, split at blanks, as a view into it.
+template <typename Take>
+void ForEachWord(std::string_view text, Take take) {
   for (std::size_t pos = text.find_first_not_of(' '); pos != std::string_view::npos;
        pos = text.find_first_not_of(' ', pos)) {
     const std::size_t end = std::min(text.find(' ', pos), text.size());
-    if (n < words.size())
-      words[n].assign(text.substr(pos, end - pos));
-    else
-      words.emplace_back(text.substr(pos, end - pos));
-    ++n;
+    take(text.substr(pos, end - pos));
     pos = end;
   }
+}
+}  // namespace
+
+void AssignWords(std::string_view text, std::vector<std::string>& words) {
+  std::size_t n = 0;
+  ForEachWord(text, [&](std::string_view word) {
+    if (n < words.size())
+      words[n].assign(word);
+    else
+      words.emplace_back(word);
+    ++n;
+  });
   words.resize(n);
+}
+
+void AssignWordViews(std::string_view text, std::vector<std::string_view>& words) {
+  words.clear();
+  ForEachWord(text, [&](std::string_view word) { words.push_back(word); });
 }
 
 std::vector<std::string> Words(std::string_view text) {

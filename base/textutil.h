@@ -12,13 +12,22 @@ using CountedString = std::string;  // CP437 bytes, 0-255 characters
 enum class TrimSides { kLeft, kRight, kBoth };
 // Removes the blanks at the given sides.
 std::string Trim(std::string_view text, TrimSides sides = TrimSides::kBoth);
-// The same as a view into the text.
-std::string_view TrimmedView(std::string_view text, TrimSides sides = TrimSides::kBoth);
+// The same as a view into the text (here: the readers of many recipes trim every part of every entry).
+inline std::string_view TrimmedView(std::string_view text, TrimSides sides = TrimSides::kBoth) {
+  std::size_t b = 0, e = text.size();
+  if (sides != TrimSides::kRight)
+    while (b < e && text[b] == ' ') ++b;
+  if (sides != TrimSides::kLeft)
+    while (e > b && text[e - 1] == ' ') --e;
+  return text.substr(b, e - b);
+}
 // The words of the text, split at blanks.
 std::vector<std::string> Words(std::string_view text);
 // The same into the vector's strings that are there already (reading many
 // texts into one vector reuses their memory).
 void AssignWords(std::string_view text, std::vector<std::string>& words);
+// The words as views into the text, into words (cleared first).
+void AssignWordViews(std::string_view text, std::vector<std::string_view>& words);
 // Inserts "." before the last three digits (and once more before the last seven).
 std::string GroupThousands(std::string_view digits);
 // a-z -> A-Z and ä ö ü -> Ä Ö Ü; everything else (ß included) unchanged.

@@ -1,5 +1,6 @@
 #include "interchange/export_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -57,7 +58,7 @@ void AppendUnit(std::string_view unit, std::string& out) {
   if (unit.size() < 2) out.append(2 - unit.size(), ' ');
 }
 
-void AppendEntry(const IngredientSlot& slot, EntryWriter& writer, std::string& out) {
+void AppendEntry(const SlotView& slot, EntryWriter& writer, std::string& out) {
   const UmlautOptions umlauts = writer.options.Umlauts;
   const Converted converted(slot.Amount, umlauts);
   const Converted unit(slot.Unit, umlauts);
@@ -80,30 +81,36 @@ void AppendEntry(const IngredientSlot& slot, EntryWriter& writer, std::string& o
   out += Converted(slot.Name, umlauts);
 }
 
-// A heading between hyphens with its middle near column 38 (75 characters for every
-// heading of the editor's length); the trailing colon is dropped.
-std::string HyphenHeading(std::string_view heading) {
-  std::string text = Trim(heading);
-  if (!text.empty() && text.back() == ':') text = Trim(std::string_view(text).substr(0, text.size() - 1));
-  // The lengths count the HeadingMark, which goes once the hyphens stand.
-  const std::size_t front = kHeadingCentre + text.size() / 2;
-  std::string line(front > text.size() ? front - text.size() : 0, '-');
-  line += text;
-  if (line.size() < kHeadingEnd) line.append(kHeadingEnd - line.size(), '-');
-  std::erase(line, HeadingMark);
-  return line;
+// Removes every HeadingMark from out's bytes after from.
+void EraseHeadingMarks(std::string& out, std::size_t from) {
+  out.erase(std::remove(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), HeadingMark), out.end());
 }
 
-void AppendHeading(const IngredientSlot& slot, ExportFormat format, UmlautOptions umlauts, std::string& out) {
+// A heading between hyphens with its middle near column 38 (75 characters for every
+// heading of the editor's length); the trailing colon is dropped.
+void AppendHyphenHeading(std::string_view heading, std::string& out) {
+  std::string_view text = TrimmedView(heading);
+  if (!text.empty() && text.back() == ':') text = TrimmedView(text.substr(0, text.size() - 1));
+  // The lengths count the HeadingMark, which goes once the hyphens stand.
+  const std::size_t start = out.size();
+  const std::size_t front = kHeadingCentre + text.size() / 2;
+  out.append(front > text.size() ? front - text.size() : 0, '-');
+  out += text;
+  if (out.size() - start < kHeadingEnd) out.append(kHeadingEnd - (out.size() - start), '-');
+  EraseHeadingMarks(out, start);
+}
+
+void AppendHeading(const SlotView& slot, ExportFormat format, UmlautOptions umlauts, std::string& out) {
   AppendLine(out, "");
   const Converted name(slot.Name, umlauts);
+  const std::size_t start = out.size();
   if (format == ExportFormat::kAscii) {
-    std::string text{std::string_view(name)};
-    std::erase(text, HeadingMark);
-    AppendLine(out, text);
+    out += name;
+    EraseHeadingMarks(out, start);
   } else {
-    AppendLine(out, HyphenHeading(name));
+    AppendHyphenHeading(name, out);
   }
+  out += kCrLf;
 }
 
 // One line of ingredients: the first entry from column 1, the second from
@@ -111,7 +118,7 @@ void AppendHeading(const IngredientSlot& slot, ExportFormat format, UmlautOption
 // free keeps its line to itself and the second follows on a line of its own,
 // still from that column, so no name is cut and a reader that splits there
 // gets both whole.
-void AppendEntryLine(const IngredientSlot* first, const IngredientSlot* second, EntryWriter& writer, std::string& out) {
+void AppendEntryLine(const SlotView* first, const SlotView* second, EntryWriter& writer, std::string& out) {
   const std::size_t start = out.size();
   if (first) AppendEntry(*first, writer, out);
   if (second) {
@@ -131,12 +138,12 @@ void AppendEntryLine(const IngredientSlot* first, const IngredientSlot* second, 
 // paired by order, as the editor pairs them; a heading stands on its own.
 // With the Meal-Master spelling a heading without an entry below it is left
 // out: Meal-Master readers refuse a recipe with an empty section.
-void AppendIngredients(const Recipe& recipe, ExportFormat format, EntryWriter& writer, IngredientsEnd end,
+void AppendIngredients(const RecipeView& recipe, ExportFormat format, EntryWriter& writer, IngredientsEnd end,
                        std::string& out) {
-  const IngredientSlot* open = nullptr;  // a first entry waiting for its partner
-  const std::vector<IngredientSlot>& slots = recipe.Ingredients;
+  const SlotView* open = nullptr;  // a first entry waiting for its partner
+  const std::vector<SlotView>& slots = recipe.Ingredients;
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    const IngredientSlot& slot = slots[i];
+    const SlotView& slot = slots[i];
     if (slot.IsHeading() && writer.options.MealMasterSpelling && (i + 1 == slots.size() || slots[i + 1].IsHeading()))
       continue;
     if (slot.IsHeading()) {
@@ -157,50 +164,61 @@ void AppendIngredients(const Recipe& recipe, ExportFormat format, EntryWriter& w
 
 // A title that begins and ends with a double quote gets one more pair, which
 // the importer takes off again.
-std::string ExchangeTitle(std::string_view title) {
-  std::string text = Trim(title, TrimSides::kRight);
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = "\"" + text + "\"";
-  return text;
+void AppendExchangeTitle(std::string_view title, std::string& out) {
+  const std::string_view text = TrimmedView(title, TrimSides::kRight);
+  const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+  if (quoted) out += '"';
+  out += text;
+  if (quoted) out += '"';
 }
 
-std::string JoinedCategories(const Recipe& recipe, std::string_view separator) {
-  std::string text;
-  for (const std::string& name : recipe.Categories) {
+// The category names joined by the separator, converted.
+void AppendCategories(const RecipeView& recipe, std::string_view separator, UmlautOptions umlauts, std::string& out) {
+  const std::size_t start = out.size();
+  bool first = true;
+  for (std::string_view name : recipe.Categories) {
     if (name.empty()) continue;
-    if (!text.empty()) text += separator;
-    text += name;
+    if (!first) out += separator;
+    out += name;
+    first = false;
   }
-  return text;
+  if (!umlauts.ToUmlauts && !umlauts.FromUmlauts) return;
+  const std::string converted = ConvertUmlauts(std::string_view(out).substr(start), umlauts);
+  out.replace(start, std::string::npos, converted);
 }
 
-std::string PortionText(const Recipe& recipe) { return Trim(Trim(recipe.Portions) + " " + Trim(recipe.PortionKind)); }
+void AppendPortions(const RecipeView& recipe, std::string& out) {
+  const std::string_view portions = TrimmedView(recipe.Portions), kind = TrimmedView(recipe.PortionKind);
+  out += portions;
+  if (!portions.empty() && !kind.empty()) out += ' ';
+  out += kind;
+}
 
-void AppendHead(const Recipe& recipe, ExportFormat format, UmlautOptions umlauts, std::string& out) {
-  const std::string title(Converted(Trim(recipe.Title, TrimSides::kRight), umlauts));
+void AppendHead(const RecipeView& recipe, ExportFormat format, UmlautOptions umlauts, std::string& out) {
+  const Converted title(TrimmedView(recipe.Title, TrimSides::kRight), umlauts);
   switch (format) {
     case ExportFormat::kExchange:
-      AppendLine(out, std::string("ZZZZZ Rezepte von \"Tellario\" v") + kVersion);
-      AppendLine(out, "");
-      AppendLine(out, "       Titel: " + ExchangeTitle(title));
-      AppendLine(out, "  Kategorien: " + std::string(Converted(JoinedCategories(recipe, ", "), umlauts)));
-      AppendLine(out, "     Portion: " + PortionText(recipe));
-      AppendLine(out, "");
-      AppendLine(out, "ZUTATEN " + std::string(68, '-'));
-      AppendLine(out, "");
+      out.append("ZZZZZ Rezepte von \"Tellario\" v").append(kVersion).append(kCrLf).append(kCrLf);
+      out += "       Titel: ";
+      AppendExchangeTitle(title, out);
+      out.append(kCrLf).append("  Kategorien: ");
+      AppendCategories(recipe, ", ", umlauts, out);
+      out.append(kCrLf).append("     Portion: ");
+      AppendPortions(recipe, out);
+      out.append(kCrLf).append(kCrLf).append("ZUTATEN ").append(68, '-').append(kCrLf).append(kCrLf);
       break;
     case ExportFormat::kAscii:
-      AppendLine(out, std::string(77, '-'));
-      AppendLine(out, "     Titel: " + title);
-      AppendLine(out, " Kategorie: " + std::string(Converted(JoinedCategories(recipe, " "), umlauts)));
-      AppendLine(out, "");
+      out.append(77, '-').append(kCrLf).append("     Titel: ").append(title).append(kCrLf).append(" Kategorie: ");
+      AppendCategories(recipe, " ", umlauts, out);
+      out.append(kCrLf).append(kCrLf);
       break;
     case ExportFormat::kMealMaster:
-      AppendLine(out, std::string("---------- Von Tellario v") + kVersion + " exportiert ins Meal-Master Format");
-      AppendLine(out, "");
-      AppendLine(out, "      Title: " + title);
-      AppendLine(out, " Categories: " + std::string(Converted(JoinedCategories(recipe, ", "), umlauts)));
-      AppendLine(out, "      Yield: " + PortionText(recipe));
-      AppendLine(out, "");
+      out.append("---------- Von Tellario v").append(kVersion).append(" exportiert ins Meal-Master Format");
+      out.append(kCrLf).append(kCrLf).append("      Title: ").append(title).append(kCrLf).append(" Categories: ");
+      AppendCategories(recipe, ", ", umlauts, out);
+      out.append(kCrLf).append("      Yield: ");
+      AppendPortions(recipe, out);
+      out.append(kCrLf).append(kCrLf);
       break;
     case ExportFormat::kWeb: break;  // not a text format
   }
@@ -268,12 +286,12 @@ std::string MealMasterAmount(std::string_view amount) {
 std::string FormatIngredientEntry(const IngredientSlot& slot, UmlautOptions umlauts) {
   std::string entry;
   EntryWriter writer{umlauts};
-  AppendEntry(slot, writer, entry);
+  AppendEntry({slot.Amount, slot.Unit, slot.Name, slot.Column}, writer, entry);
   return entry;
 }
 
-long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions options, IngredientsEnd ingredientsEnd,
-                        std::string& out) {
+long AppendExportRecipe(const RecipeView& recipe, ExportFormat format, ExportOptions options,
+                        IngredientsEnd ingredientsEnd, std::string& out) {
   const UmlautOptions umlauts = options.Umlauts;
   EntryWriter writer{options};
   if (format == ExportFormat::kMealMaster) {
@@ -285,18 +303,22 @@ long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions
   AppendIngredients(recipe, format, writer, ingredientsEnd, out);
   if (format == ExportFormat::kExchange) {
     AppendLine(out, "");
-    AppendLine(out, "ZUBEREITUNG " + std::string(64, '-'));
+    out.append("ZUBEREITUNG ").append(64, '-').append(kCrLf);
   }
-  for (const std::string& line : recipe.Preparation) AppendLine(out, Converted(line, umlauts));
+  for (std::string_view line : recipe.Preparation) AppendLine(out, Converted(line, umlauts));
   if (format == ExportFormat::kExchange) {
-    AppendLine(out, "");
-    AppendLine(out, "ZZZZZ");
-    AppendLine(out, "");
+    out.append(kCrLf).append("ZZZZZ").append(kCrLf).append(kCrLf);
   } else if (format == ExportFormat::kMealMaster) {
-    AppendLine(out, "-----");
-    AppendLine(out, "");
+    out.append("-----").append(kCrLf).append(kCrLf);
   }
   return writer.uncoded;
+}
+
+long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions options, IngredientsEnd ingredientsEnd,
+                        std::string& out) {
+  RecipeView view;
+  RecipeViewOf(recipe, view);
+  return AppendExportRecipe(view, format, options, ingredientsEnd, out);
 }
 
 }  // namespace tellario

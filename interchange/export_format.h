@@ -44,6 +44,9 @@ std::string FormatIngredientEntry(const IngredientSlot& slot, UmlautOptions umla
 // as the block holds them: the empty line that closes an editor's block is
 // written, an import's block has none. Returns the number of units written
 // as they stand for want of a Meal-Master code (Meal-Master spelling).
+long AppendExportRecipe(const RecipeView& recipe, ExportFormat format, ExportOptions options,
+                        IngredientsEnd ingredientsEnd, std::string& out);
+// The same for a recipe value.
 long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions options, IngredientsEnd ingredientsEnd,
                         std::string& out);
 

@@ -36,9 +36,15 @@ constexpr long long kLargestNumber = 999999999;  // nine digits
 
 // Reads a number field: trimmed decimal digits, 0 or more. False otherwise.
 bool ReadNumber(std::string_view record, RecordField f, long long& value) {
-  const std::string text = Trim(record.substr(f.Offset, f.Width));
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-  return ParseInt(text, value) && value >= 0 && value <= kLargestNumber;
+  const std::string_view text = TrimmedView(record.substr(f.Offset, f.Width));
+  if (text.empty() || text.size() > 18) return false;  // no field is that wide: no overflow below
+  long long number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  value = number;
+  return number <= kLargestNumber;
 }
 
 BlockPosition ReadPosition(std::string_view record, RecordField offset, RecordField length) {
@@ -78,11 +84,19 @@ void AssignPiece(std::vector<std::string>& pieces, std::size_t n, std::string_vi
     pieces.emplace_back(piece);
 }
 
+// Calls take with every line of the block as a view into it; bytes after
+// the last LineEnd form no line.
+template <typename Take>
+void ForEachLine(std::string_view block, Take take) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = block.find(LineEnd, start)) != std::string_view::npos; start = end + 1)
+    take(block.substr(start, end - start));
+}
+
 // The block's lines into lines (see SplitBlockLines).
 void AssignLines(std::string_view block, std::vector<std::string>& lines) {
-  std::size_t n = 0, start = 0;
-  for (std::size_t end; (end = block.find(LineEnd, start)) != std::string_view::npos; start = end + 1)
-    AssignPiece(lines, n++, block.substr(start, end - start));
+  std::size_t n = 0;
+  ForEachLine(block, [&](std::string_view line) { AssignPiece(lines, n++, line); });
   lines.resize(n);
 }
 }  // namespace
@@ -374,60 +388,86 @@ void AppendLaidOutBlock(std::string& block, const std::vector<IngredientSlot>& s
 // A damaged block can hold a separator or heading mark inside an entry's
 // part; the writer turns such a byte into a blank, so the reader does the
 // same (and trims again), and the recipe reads back the same after a write.
-void BlankStrayBytes(std::string& part, std::size_t from, TrimSides sides) {
+// The part from `from` on is blanked and trimmed at the sides; a part
+// that needs it is copied to the end of blanked first, which must have room
+// for it (the view points there).
+std::string_view WithoutStrayBytes(std::string_view part, std::size_t from, TrimSides sides, std::string& blanked) {
   static constexpr char kStray[] = {LineEnd, PairSeparator, AmountSeparator, UnitSeparator, HeadingMark};
   const std::string_view stray(kStray, sizeof kStray);
-  if (part.find_first_of(stray, from) == std::string::npos) return;
-  for (std::size_t i = from; i < part.size(); ++i)
-    if (stray.find(part[i]) != std::string_view::npos) part[i] = ' ';
-  const std::string kept(TrimmedView(std::string_view(part).substr(from), sides));
-  part.replace(from, std::string::npos, kept);
+  // All of them are control bytes: most parts are passed over by a test a byte.
+  const auto isStray = [&](char c) {
+    return static_cast<unsigned char>(c) < 0x20 && stray.find(c) != std::string_view::npos;
+  };
+  if (from >= part.size() || std::none_of(part.begin() + static_cast<std::ptrdiff_t>(from), part.end(), isStray))
+    return part;
+  const std::size_t start = blanked.size();
+  blanked += part;
+  for (std::size_t i = start + from; i < blanked.size(); ++i)
+    if (isStray(blanked[i])) blanked[i] = ' ';
+  const std::string_view all(blanked);
+  const std::string_view rest = TrimmedView(all.substr(start + from), sides);
+  // A kept head (the heading mark) is only ever trimmed on the right, so it and the rest stay joined.
+  return from == 0 ? rest : all.substr(start, static_cast<std::size_t>(rest.data() - all.data()) + rest.size() - start);
 }
 
-// Reads one entry into slot, reusing its strings; false when nothing is left
+// Reads one entry (a half of a line) into slot; false when nothing is left
 // of it once stray bytes are blanked (the writer leaves such an entry out).
-bool AssignEntry(std::string_view entry, int column, IngredientSlot& slot) {
+bool ViewEntry(std::string_view entry, int column, SlotView& slot, std::string& blanked) {
   slot.Column = column;
   StoredEntry parts;
-  if (!entry.empty() && entry[0] == HeadingMark) {
+  const bool heading = !entry.empty() && entry[0] == HeadingMark;
+  if (heading) {
     parts = {{}, {}, TrimmedView(entry, TrimSides::kRight)};
   } else if (!SplitStoredEntry(entry, parts)) {
     parts = {{}, {}, TrimmedView(entry)};
   } else {
     parts = {TrimmedView(parts.Amount), TrimmedView(parts.Unit), TrimmedView(parts.Name)};
   }
-  slot.Amount.assign(parts.Amount);
-  slot.Unit.assign(parts.Unit);
-  slot.Name.assign(parts.Name);
-  const bool heading = !entry.empty() && entry[0] == HeadingMark;
-  BlankStrayBytes(slot.Amount, 0, TrimSides::kBoth);
-  BlankStrayBytes(slot.Unit, 0, TrimSides::kBoth);
-  BlankStrayBytes(slot.Name, heading ? 1 : 0, heading ? TrimSides::kRight : TrimSides::kBoth);
+  slot.Amount = WithoutStrayBytes(parts.Amount, 0, TrimSides::kBoth, blanked);
+  slot.Unit = WithoutStrayBytes(parts.Unit, 0, TrimSides::kBoth, blanked);
+  slot.Name = WithoutStrayBytes(parts.Name, heading ? 1 : 0, heading ? TrimSides::kRight : TrimSides::kBoth, blanked);
   return heading ? slot.Name.size() > 1 : !(slot.Amount.empty() && slot.Unit.empty() && slot.Name.empty());
 }
 
-IngredientSlot ParseEntry(std::string_view entry, int column) {
-  IngredientSlot slot;
-  AssignEntry(entry, column, slot);
-  return slot;
-}
-
-// The block's slots into slots (see ParseIngredientBlock).
-void AssignSlots(std::string_view block, std::vector<IngredientSlot>& slots) {
-  std::size_t n = 0, start = 0;
-  // The lines as views into the block: reading a database's recipes makes no copy of a line.
-  for (std::size_t end; (end = block.find(LineEnd, start)) != std::string_view::npos; start = end + 1) {
-    const std::string_view line = block.substr(start, end - start);
+// Calls take with every entry of the block that holds more than blanks, as
+// a view, with the column it stood in. blanked is cleared first.
+template <typename Take>
+void ForEachEntry(std::string_view block, std::string& blanked, Take take) {
+  blanked.clear();
+  blanked.reserve(block.size());  // every part is copied at most once: no view into it moves
+  ForEachLine(block, [&](std::string_view line) {
     const std::size_t sep = line.find(PairSeparator);
     const std::string_view halves[2] = {line.substr(0, sep),
                                         sep == std::string_view::npos ? std::string_view() : line.substr(sep + 1)};
     for (int column = 1; column <= 2; ++column) {
       const std::string_view half = halves[column - 1];
       if (IsBlankEntry(half)) continue;
-      if (n == slots.size()) slots.emplace_back();
-      if (AssignEntry(half, column, slots[n])) ++n;
+      SlotView slot;
+      if (ViewEntry(half, column, slot, blanked)) take(slot);
     }
-  }
+  });
+}
+
+IngredientSlot ParseEntry(std::string_view entry, int column) {
+  std::string blanked;
+  blanked.reserve(entry.size());
+  SlotView view;
+  ViewEntry(entry, column, view, blanked);
+  return {std::string(view.Amount), std::string(view.Unit), std::string(view.Name), column};
+}
+
+// The block's slots into slots (see ParseIngredientBlock), reusing their strings.
+void AssignSlots(std::string_view block, std::vector<IngredientSlot>& slots) {
+  std::size_t n = 0;
+  std::string blanked;
+  ForEachEntry(block, blanked, [&](const SlotView& view) {
+    if (n == slots.size()) slots.emplace_back();
+    IngredientSlot& slot = slots[n++];
+    slot.Amount.assign(view.Amount);
+    slot.Unit.assign(view.Unit);
+    slot.Name.assign(view.Name);
+    slot.Column = view.Column;
+  });
   slots.resize(n);
 }
 
@@ -521,6 +561,29 @@ bool ReadRecipe(const RecipeFiles& files, const RecipeIndexRecord& record, Recip
       ReadOwnBlock(files.IndexFile, field::kTextOffset, files.RecipeTextFile, record.TextBlock(), text) && complete;
   RecipeFromBlocks(record, ingredients, text, recipe);
   return complete;
+}
+
+void RecipeViewFromBlocks(std::string_view record, std::string_view ingredientBlock, std::string_view textBlock,
+                          RecipeView& view) {
+  view.Title = TrimmedView(record.substr(field::kTitle.Offset, field::kTitle.Width), TrimSides::kRight);
+  view.Portions = TrimmedView(record.substr(field::kPortions.Offset, field::kPortions.Width));
+  view.PortionKind = TrimmedView(record.substr(field::kPortionKind.Offset, field::kPortionKind.Width));
+  AssignWordViews(record.substr(field::kCategories.Offset, field::kCategories.Width), view.Categories);
+  view.Ingredients.clear();
+  ForEachEntry(ingredientBlock, view.Blanked, [&](const SlotView& slot) { view.Ingredients.push_back(slot); });
+  view.Preparation.clear();
+  ForEachLine(textBlock, [&](std::string_view line) { view.Preparation.push_back(line); });
+}
+
+void RecipeViewOf(const Recipe& recipe, RecipeView& view) {
+  view.Title = recipe.Title;
+  view.Portions = recipe.Portions;
+  view.PortionKind = recipe.PortionKind;
+  view.Categories.assign(recipe.Categories.begin(), recipe.Categories.end());
+  view.Ingredients.clear();
+  for (const IngredientSlot& slot : recipe.Ingredients)
+    view.Ingredients.push_back({slot.Amount, slot.Unit, slot.Name, slot.Column});
+  view.Preparation.assign(recipe.Preparation.begin(), recipe.Preparation.end());
 }
 
 void RecipeFromBlocks(const RecipeIndexRecord& record, std::string_view ingredientBlock, std::string_view textBlock,

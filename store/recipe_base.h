@@ -180,6 +180,29 @@ struct Recipe {
   bool operator==(const Recipe&) const = default;
 };
 
+// One recipe as views into the bytes it was read from (a record and its two
+// blocks) or into a Recipe: what a reader that only writes recipes out
+// needs, without a copy of any text. Reading many recipes into one view
+// reuses its memory.
+struct SlotView {
+  std::string_view Amount, Unit, Name;  // as in IngredientSlot
+  int Column = 0;
+  [[nodiscard]] bool IsHeading() const { return !Name.empty() && Name[0] == HeadingMark; }
+};
+struct RecipeView {
+  std::string_view Title, Portions, PortionKind;
+  std::vector<std::string_view> Categories;
+  std::vector<SlotView> Ingredients;
+  std::vector<std::string_view> Preparation;
+  // The parts of entries whose stray bytes were blanked (the views of such parts point here).
+  std::string Blanked;
+};
+// The view of the record and the bytes of its two blocks: the same texts as RecipeFromBlocks gives.
+void RecipeViewFromBlocks(std::string_view record, std::string_view ingredientBlock, std::string_view textBlock,
+                          RecipeView& view);
+// The view of a recipe value.
+void RecipeViewOf(const Recipe& recipe, RecipeView& view);
+
 // The parts of an entry as it stands in a block (amount before the
 // AmountSeparator, unit up to the UnitSeparator, the name after it), not
 // trimmed; false when the text is no entry (a heading, a plain line).

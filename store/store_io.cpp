@@ -133,6 +133,10 @@ MappedFile::MappedFile(std::string_view path, bool populate) {
   ::close(fd);
 }
 
+void MappedFile::ReleasePages() const {
+  if (data_ != nullptr) ::madvise(data_, size_, MADV_DONTNEED);
+}
+
 MappedFile::~MappedFile() {
   if (data_ != nullptr) ::munmap(data_, size_);
 }

@@ -63,6 +63,8 @@ class MappedFile {
   // False when the file could not be opened.
   [[nodiscard]] bool IsOpen() const { return open_; }
   std::string_view Bytes() const { return {static_cast<const char*>(data_), size_}; }
+  // Unmaps the pages touched so far; a later read maps them again from the file.
+  void ReleasePages() const;
 
  private:
   void* data_ = nullptr;
