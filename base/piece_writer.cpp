@@ -2,16 +2,24 @@
 
 namespace tellario {
 
+namespace {
+constexpr std::size_t kSpareBuffers = 64;
+}
+
 PieceWriter::PieceWriter(ReplacementFile& file) : file_(file), thread_([this] { Run(); }) {}
 
 PieceWriter::~PieceWriter() { (void)Finish(); }
 
 bool PieceWriter::Write(std::string& piece) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !hasPending_; });
-  pending_.swap(piece);
+  changed_.wait(lock, [this] { return pendingBytes_ < kHeldBytes; });
+  pendingBytes_ += piece.size();
+  pending_.emplace_back().swap(piece);
+  if (!spare_.empty()) {
+    piece.swap(spare_.back());
+    spare_.pop_back();
+  }
   piece.clear();
-  hasPending_ = true;
   changed_.notify_all();
   return ok_;
 }
@@ -19,7 +27,7 @@ bool PieceWriter::Write(std::string& piece) {
 bool PieceWriter::Finish() {
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !hasPending_; });
+    changed_.wait(lock, [this] { return pending_.empty(); });
     done_ = true;
     changed_.notify_all();
   }
@@ -28,19 +36,22 @@ bool PieceWriter::Finish() {
 }
 
 void PieceWriter::Run() {
-  std::string writing;
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return hasPending_ || done_; });
-    if (!hasPending_) return;
-    writing.swap(pending_);
-    hasPending_ = false;
-    changed_.notify_all();
+    changed_.wait(lock, [this] { return !pending_.empty() || done_; });
+    if (pending_.empty()) return;
+    // The piece stays in the queue, counted, until it is written: Finish and the caller wait on it.
+    const std::size_t size = pending_.front().size();
+    std::string piece = std::move(pending_.front());
     lock.unlock();
-    const bool written = file_.Write(writing);
-    writing.clear();
+    const bool written = file_.Write(piece);
+    piece.clear();
     lock.lock();
     ok_ = ok_ && written;
+    pendingBytes_ -= size;
+    pending_.pop_front();
+    if (spare_.size() < kSpareBuffers) spare_.push_back(std::move(piece));
+    changed_.notify_all();
   }
 }
 

@@ -1,10 +1,12 @@
 // Writes a replacement file's pieces on a thread of its own, so that the
-// kernel's copying of one piece runs while the caller makes the next.
+// kernel's copying of the pieces runs while the caller makes the next ones.
 #pragma once
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/fileutil.h"
 
@@ -18,12 +20,14 @@ class PieceWriter {
   PieceWriter(const PieceWriter&) = delete;
   PieceWriter& operator=(const PieceWriter&) = delete;
 
-  // Hands the piece over and gives back an empty buffer (of a piece's
-  // capacity once the pieces go round), waiting while the piece before is
-  // still untaken; false once a write has failed.
+  // Hands the piece over and gives back an empty buffer (one of a written
+  // piece where there is one), waiting while kHeldBytes wait to be written;
+  // false once a write has failed.
   [[nodiscard]] bool Write(std::string& piece);
   // Waits until every piece is written; false when a write failed.
   [[nodiscard]] bool Finish();
+
+  static constexpr std::size_t kHeldBytes = 16 << 20;
 
  private:
   void Run();
@@ -31,8 +35,9 @@ class PieceWriter {
   ReplacementFile& file_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string pending_;
-  bool hasPending_ = false;
+  std::deque<std::string> pending_;
+  std::size_t pendingBytes_ = 0;
+  std::vector<std::string> spare_;  // written pieces' buffers, for the caller's next pieces
   bool done_ = false;
   bool ok_ = true;
   std::thread thread_;

@@ -14,6 +14,7 @@
 #include "store/recipe_base.h"
 #include "store/recipe_reader.h"
 #include "tests/support/testkit.h"
+#include "tools/recipe_generator.h"
 
 namespace tellario {
 namespace {
@@ -154,6 +155,41 @@ TEST(ExportFile, WritesTheOddDatabaseAsExpected) {
     EXPECT_EQ(uncoded, std::string(c.name) == "odd-spelling.mm" ? 1 : 0) << c.name;  // Pf has no code
     EXPECT_EQ(dir.Read("AUSGABE/EXPORT"), Expected(c.name)) << c.name;
   }
+}
+
+// Many recipes are written out in many runs side by side and in many pieces:
+// the file is still every recipe in index order, as a recipe value of each
+// record reads it, and a write that fails leaves the old file.
+TEST(ExportFile, ManyRecipesComeOutInIndexOrder) {
+  TempProgramDir dir;
+  RecipeGenerator generator(26);
+  const long count = 12000;
+  for (long i = 0; i < count; ++i) AppendRecipe(kFiles, generator.Next());
+  for (long n = 1; n <= count; n += 7) EXPECT_TRUE(SetMarkFlag(kFiles.IndexFile, n, kMarked));
+  const RecipeReader reader(kFiles, dir.Read(kFiles.IndexFile));
+  for (const bool marked : {false, true}) {
+    std::string expected;
+    long written = 0;
+    for (long n = 1; n <= count; ++n) {
+      RecipeIndexRecord record;
+      Recipe recipe;
+      IngredientsEnd end{};
+      ASSERT_TRUE(ReadRecord(kFiles.IndexFile, n, record));
+      if (marked && !record.Marked()) continue;
+      ASSERT_TRUE(reader.Read(record, recipe, end));
+      AppendExportRecipe(recipe, ExportFormat::kMealMaster, {}, end, expected);
+      ++written;
+    }
+    EXPECT_EQ(WriteExportFile(kFiles, marked, ExportFormat::kMealMaster, {}, "AUSGABE/EXPORT"), written);
+    EXPECT_TRUE(dir.Read("AUSGABE/EXPORT") == expected) << marked;  // no dump of megabytes
+  }
+  {
+    const testing::FileSizeLimit full(1 << 20);
+    EXPECT_EQ(WriteExportFile(kFiles, false, ExportFormat::kMealMaster, {}, "AUSGABE/EXPORT"), -1);
+  }
+  EXPECT_EQ(WriteExportFile(kFiles, true, ExportFormat::kMealMaster, {}, "AUSGABE/KURZ"), (count + 6) / 7);
+  EXPECT_TRUE(dir.Read("AUSGABE/EXPORT") == dir.Read("AUSGABE/KURZ")) << "the old file stays";
+  EXPECT_FALSE(dir.Exists("AUSGABE/EXPORT.tmp$"));
 }
 
 }  // namespace
