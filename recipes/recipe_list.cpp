@@ -1,6 +1,8 @@
 #include "recipes/recipe_list.h"
 
 #include <algorithm>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "base/config.h"
@@ -11,7 +13,6 @@
 #include "recipes/recipe_page.h"
 #include "recipes/title_category.h"
 #include "store/recipe_base.h"
-#include "store/store_io.h"
 #include "ui/clock.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
@@ -73,6 +74,7 @@ class RecipeList {
   void DrawPage();
   void DrawCursor(int oldRow);
   void ToggleMark();
+  void GatherInitials();
   void Jump(KeyCode k);
   bool OpenRecipe();  // false when the list must close
   long long RecordOffset() const { return pos_.Current() * static_cast<long long>(kRecordSize); }
@@ -81,9 +83,11 @@ class RecipeList {
   std::vector<long>* numbers_;  // null on the current .IND itself
   ListModel pos_{0, 0, 0, kListRows, true};
   std::vector<std::string> rows_ = std::vector<std::string>(kListRows);
-  // The first byte of every title, read on the first jump: a jump then
-  // needs no pass over the index. Emptied when a title may have changed.
+  // The first byte of every title, gathered in the background from the
+  // list's opening on and again whenever a title may have changed: a jump
+  // then needs no pass over the index, and waits only while they are gathered.
   std::string initials_;
+  std::jthread gathering_;  // last: stopped and joined before the members it fills go
 };
 
 std::string RecipeList::RowText(long long n) const {
@@ -183,16 +187,16 @@ bool RecipeList::AfterEditorSaved(long countBefore, bool marked) {
   return true;
 }
 
+void RecipeList::GatherInitials() {
+  gathering_ = std::jthread();  // a gathering still running reads titles that may be gone
+  gathering_ = std::jthread([this, path = ResolvePath(path_), count = static_cast<std::size_t>(pos_.Count)](
+                                std::stop_token stop) { initials_ = TitleInitials(path, count, stop); });
+}
+
 void RecipeList::Jump(KeyCode k) {
   if (k < 1 || k > 26) return;
   const char letter = static_cast<char>(k + 64);
-  if (initials_.size() != static_cast<std::size_t>(pos_.Count)) {
-    const MappedFile index(path_, true);
-    const std::string_view bytes = index.Bytes();
-    initials_.assign(static_cast<std::size_t>(pos_.Count), '\0');
-    for (std::size_t i = 0; i < initials_.size() && i * kRecordSize < bytes.size(); ++i)
-      initials_[i] = bytes[i * kRecordSize];
-  }
+  if (gathering_.joinable()) gathering_.join();
   const long long found =
       FindInitial(pos_, letter, [this](long long n) { return initials_[static_cast<std::size_t>(n - 1)]; });
   if (found == 0) return;
@@ -233,6 +237,7 @@ void RecipeList::Run() {
               .Background = kListBackground,
               .TopTitle = "Rezepte"});
   DrawPage();
+  GatherInitials();
   for (;;) {
     DrawClock();
     if (!KeyPressed()) continue;
@@ -250,8 +255,8 @@ void RecipeList::Run() {
     }
     switch (k) {
       case key::kEnter:
-        initials_.clear();  // the page and the editor may change the title
         if (!OpenRecipe()) return;
+        GatherInitials();  // the page and the editor may change the title and the records
         break;
       case 'M': ToggleMark(); break;
       case 'D':
@@ -263,9 +268,9 @@ void RecipeList::Run() {
         }
         break;
       case 'T':
-        initials_.clear();
         if (ChangeTitle(path_, RecordOffset())) {
           CarryToDatabase(CursorRecord(pos_));
+          GatherInitials();
           DrawPage();
         }
         break;

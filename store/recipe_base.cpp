@@ -1,8 +1,14 @@
 #include "store/recipe_base.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 
 #include "base/config.h"
 #include "base/fileutil.h"
@@ -169,6 +175,57 @@ long RecipeCount(std::string_view indexPath) {
   struct stat st;
   if (::stat(ResolvePath(indexPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   return static_cast<long>(st.st_size / static_cast<off_t>(kRecordSize));
+}
+
+bool ReadRecordPieces(std::string_view indexPath, std::size_t count,
+                      const std::function<void(std::size_t, std::string_view)>& take, std::stop_token stop) {
+  // 64 KiB a piece: below malloc's mmap threshold, and many pieces for the cores.
+  constexpr std::size_t kPieceRecords = 300;
+  // Below this many pieces one thread reads them sooner than the pool would start.
+  constexpr std::size_t kParallelPieces = 64;
+  const int fd = ::open(ResolvePath(indexPath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::atomic<bool> whole = true;
+  const auto readPieces = [&](std::size_t from, std::size_t to) {
+    std::vector<char> buffer(kPieceRecords * kRecordSize);
+    for (std::size_t piece = from; piece < to && !stop.stop_requested(); ++piece) {
+      const std::size_t first = piece * kPieceRecords;
+      const std::size_t bytes = std::min(kPieceRecords, count - first) * kRecordSize;
+      std::size_t got = 0;
+      while (got < bytes) {
+        const ssize_t n = ::pread(fd, buffer.data() + got, bytes - got, static_cast<off_t>(first * kRecordSize + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      const std::size_t records = got / kRecordSize;
+      if (records > 0) take(first, std::string_view(buffer.data(), records * kRecordSize));
+      if (got < bytes) {
+        whole = false;
+        return;
+      }
+    }
+  };
+  const std::size_t pieces = (count + kPieceRecords - 1) / kPieceRecords;
+  if (pieces < kParallelPieces)
+    readPieces(0, pieces);
+  else
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, pieces),
+                      [&](const tbb::blocked_range<std::size_t>& r) { readPieces(r.begin(), r.end()); });
+  ::close(fd);
+  return whole && !stop.stop_requested();
+}
+
+std::string TitleInitials(std::string_view indexPath, std::size_t count, std::stop_token stop) {
+  std::string initials(count, '\0');
+  const bool whole = ReadRecordPieces(
+      indexPath, count,
+      [&](std::size_t first, std::string_view records) {
+        for (std::size_t i = 0; i * kRecordSize < records.size(); ++i) initials[first + i] = records[i * kRecordSize];
+      },
+      stop);
+  static_cast<void>(whole);  // records not read keep '\0': no letter finds them
+  return initials;
 }
 
 bool ReadRecord(std::string_view indexPath, long n, RecipeIndexRecord& record) {

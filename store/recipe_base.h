@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +120,19 @@ void DeleteRecipeFiles(const RecipeFiles& files);
 
 // Size of the index file div 218 (0 when it is missing).
 long RecipeCount(std::string_view indexPath);
+
+// Reads the first count records of an index file in pieces, on every core
+// when there are many, and gives each piece to take(first, records): the
+// piece's whole records, first the number (from 0) of its first record.
+// take runs on several threads at once, once for each piece. No pieces come
+// once stop is requested. False when the file did not hold count records or
+// stop was requested.
+[[nodiscard]] bool ReadRecordPieces(std::string_view indexPath, std::size_t count,
+                                    const std::function<void(std::size_t, std::string_view)>& take,
+                                    std::stop_token stop = {});
+// The first byte of every title (record n's at n - 1) of the first count
+// records; '\0' for records not read (the file ended, stop was requested).
+std::string TitleInitials(std::string_view indexPath, std::size_t count, std::stop_token stop = {});
 
 // Record n (from 1). False when the record does not lie wholly in the file.
 [[nodiscard]] bool ReadRecord(std::string_view indexPath, long n, RecipeIndexRecord& record);

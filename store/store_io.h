@@ -52,7 +52,7 @@ class StoreFile {
 // system call per record. A missing or empty file gives no bytes. populate
 // maps every page at once (a reader that copies out the whole file); without
 // it pages come as they are touched, which a scan that skips most bytes of
-// every page (the letter jump) does faster.
+// every page does faster.
 class MappedFile {
  public:
   explicit MappedFile(std::string_view path, bool populate = false);

@@ -39,14 +39,17 @@ namespace tellario {
 namespace {
 
 // Nobody looks at the screen here; the keys of a timed list come from a queue
-// (Esc when it is empty).
+// (Esc when it is empty), none before keysFrom, and the time each was taken is kept.
 class NoConsole : public Console {
  public:
   std::deque<RawKey> keys;
+  std::chrono::steady_clock::time_point keysFrom;
+  std::vector<std::chrono::steady_clock::time_point> taken;
   void Present(const std::uint8_t*, int, int, bool) override {}
   void PresentRegion(const std::uint8_t*, const ScreenRegion&) override {}
-  bool WaitForKey(int) override { return !keys.empty(); }
+  bool WaitForKey(int) override { return !keys.empty() && std::chrono::steady_clock::now() >= keysFrom; }
   RawKey TakeKey() override {
+    taken.push_back(std::chrono::steady_clock::now());
     if (keys.empty()) return {27, 0, false};
     const RawKey k = keys.front();
     keys.pop_front();
@@ -174,28 +177,43 @@ void BenchSearch(const RecipeFiles& files) {
   }
 }
 
-// The first page of the recipe list, and the jump by initial letter with no
-// title to find (Ctrl+X: no generated title starts with X, so every record is
-// looked at), in the program itself: the first jump of a list, and the ones after it.
+// The first page of the recipe list (opened and closed at once), and the
+// jump by initial letter with no title to find (Ctrl+X: no generated title
+// starts with X, so every title is looked at), in the program itself. A key
+// is timed from its reading to the reading of the next one: the first jump
+// at once after the list opened (it waits for the titles' first letters,
+// gathered from the opening on), the first one after a typing user's pause,
+// and the ones after it.
 void BenchList(NoConsole& console, const RecipeFiles& files) {
+  constexpr RawKey kEsc{27, 0, false}, kNoMatch{24, 0, true};
   const double page = Median([&] {
-    console.keys = {{27, 0, false}};
+    console.keys = {kEsc};
     ShowRecipeList(files.IndexFile);
   });
-  const RawKey noMatch{24, 0, true};
-  const double first = Median([&] {
-    console.keys = {noMatch, {27, 0, false}};
-    ShowRecipeList(files.IndexFile);
-  });
-  constexpr int kJumps = 20;
-  const double jumps = Median([&] {
-    console.keys.assign(kJumps + 1, noMatch);
-    console.keys.push_back({27, 0, false});
-    ShowRecipeList(files.IndexFile);
-  });
+  // The median answer of keys from..to-1 of a run on the given keys.
+  const auto answer = [&](std::size_t jumps, std::chrono::milliseconds pause, std::size_t from, std::size_t to) {
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+      console.keys.assign(jumps, kNoMatch);
+      console.keys.push_back(kEsc);
+      console.taken.clear();
+      console.keysFrom = std::chrono::steady_clock::now() + pause;
+      ShowRecipeList(files.IndexFile);
+      times.push_back(std::chrono::duration<double>(console.taken[to] - console.taken[from]).count() /
+                      static_cast<double>(to - from));
+    }
+    console.keysFrom = {};
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  constexpr std::size_t kJumps = 20;
+  const double atOnce = answer(1, {}, 0, 1);
+  const double afterPause = answer(1, std::chrono::milliseconds(100), 0, 1);
+  const double later = answer(kJumps + 1, {}, 1, kJumps + 1);
   PrintAlone("recipe list, first page", page, "no visible pause");
-  PrintAlone("letter jump without a match, first (Ctrl+X)", std::max(0.0, first - page), "no visible pause");
-  PrintAlone("letter jump without a match, later keys", std::max(0.0, jumps - first) / kJumps, "under 1 ms at 300 000");
+  PrintAlone("no-match jump (Ctrl+X), first key at once", atOnce, "under 1 ms at 300 000");
+  PrintAlone("no-match jump (Ctrl+X), first after 100 ms", afterPause, "under 1 ms at 300 000");
+  PrintAlone("no-match jump (Ctrl+X), later keys", later, "under 1 ms at 300 000");
 }
 
 // Copies a file byte for byte (the benchmark's own setup, not timed).
@@ -627,7 +645,14 @@ void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long cou
   DeleteFile(dir + "IMPORT.TXT");
 }
 
-void Bench(NoConsole& console, long count) {
+// The groups of rows, in the order they run; --only names some of them.
+constexpr const char* kGroups[] = {"read",       "list",   "search",   "sort",     "listing",     "shopping",
+                                   "mealmaster", "backup", "editsave", "exchange", "commandline", "reorganise"};
+
+void Bench(NoConsole& console, long count, const std::vector<std::string>& only) {
+  const auto wanted = [&](const char* group) {
+    return only.empty() || std::find(only.begin(), only.end(), group) != only.end();
+  };
   const std::string dir = std::filesystem::temp_directory_path() / ("bench_store_" + std::to_string(::getpid()) + "/");
   std::filesystem::create_directories(dir);
   const RecipeFiles files = DatabaseFiles(dir, "REZEPTE");
@@ -640,31 +665,33 @@ void Bench(NoConsole& console, long count) {
               s * 1e6 / static_cast<double>(count), FileSize(files.IndexFile), FileSize(files.RecipeTextFile),
               FileSize(files.IngredientFile));
 
-  start = std::chrono::steady_clock::now();
-  long lines = 0;
-  for (long n = 1; n <= count; ++n) {
-    RecipeIndexRecord record;
-    if (!ReadRecord(files.IndexFile, n, record)) break;
-    const RecipeLines read = ReadRecipeLines(files, record);
-    lines += static_cast<long>(read.Ingredients.size() + read.Preparation.size());
+  if (wanted("read")) {
+    start = std::chrono::steady_clock::now();
+    long lines = 0;
+    for (long n = 1; n <= count; ++n) {
+      RecipeIndexRecord record;
+      if (!ReadRecord(files.IndexFile, n, record)) break;
+      const RecipeLines read = ReadRecipeLines(files, record);
+      lines += static_cast<long>(read.Ingredients.size() + read.Preparation.size());
+    }
+    s = Seconds(start);
+    std::printf("  read every recipe     %8.3f s  (%.1f us per recipe, %ld lines)\n", s,
+                s * 1e6 / static_cast<double>(count), lines);
   }
-  s = Seconds(start);
-  std::printf("  read every recipe     %8.3f s  (%.1f us per recipe, %ld lines)\n", s,
-              s * 1e6 / static_cast<double>(count), lines);
 
-  BenchList(console, files);
-  BenchSearch(files);
-  BenchSort(files, dir);
+  if (wanted("list")) BenchList(console, files);
+  if (wanted("search")) BenchSearch(files);
+  if (wanted("sort")) BenchSort(files, dir);
 
-  BenchIndexListings(files, dir);
-  BenchShoppingList(files, dir, count);
-  BenchMealMasterImport(files, dir);
-  BenchBackup(dir);
-  BenchEditSave(files, dir, count);
-  BenchExchange(files, dir, count);
+  if (wanted("listing")) BenchIndexListings(files, dir);
+  if (wanted("shopping")) BenchShoppingList(files, dir, count);
+  if (wanted("mealmaster")) BenchMealMasterImport(files, dir);
+  if (wanted("backup")) BenchBackup(dir);
+  if (wanted("editsave")) BenchEditSave(files, dir, count);
+  if (wanted("exchange")) BenchExchange(files, dir, count);
 
-  BenchCommandLine(files, dir, count);
-  BenchReorganise(files, dir);
+  if (wanted("commandline")) BenchCommandLine(files, dir, count);
+  if (wanted("reorganise")) BenchReorganise(files, dir);
   std::filesystem::remove_all(dir);
 }
 
@@ -736,21 +763,36 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (args.size() == 2 && args[0] == "--web") return BenchWebPages(args[1]);
+  std::vector<std::string> rest = args, only;
+  if (const auto at = std::find(rest.begin(), rest.end(), "--only"); at != rest.end() && at + 1 != rest.end()) {
+    for (std::size_t from = 0, to; from <= at[1].size(); from = to + 1) {
+      to = std::min(at[1].find(',', from), at[1].size());
+      only.push_back(at[1].substr(from, to - from));
+    }
+    rest.erase(at, at + 2);
+  }
+  const bool known = std::all_of(only.begin(), only.end(), [](const std::string& group) {
+    return std::find(std::begin(kGroups), std::end(kGroups), group) != std::end(kGroups);
+  });
   std::vector<long> sizes;
-  if (args.size() == 1 && args[0] == "--all") sizes = {10000, 100000, 300000};
-  if (args.size() > 1 && args[0] == "--sizes")
-    for (std::size_t i = 1; i < args.size(); ++i) sizes.push_back(std::atol(args[i].c_str()));
-  if (sizes.empty()) {
+  if (rest.size() == 1 && rest[0] == "--all") sizes = {10000, 100000, 300000};
+  if (rest.size() > 1 && rest[0] == "--sizes")
+    for (std::size_t i = 1; i < rest.size(); ++i) sizes.push_back(std::atol(rest[i].c_str()));
+  if (sizes.empty() || !known) {
+    std::string groups;
+    for (const char* group : kGroups) groups += std::string(groups.empty() ? "" : ",") + group;
     std::fprintf(
         stderr,
         "usage: bench_store --all             10 000, 100 000 and 300 000 generated recipes\n"
         "       bench_store --sizes N [N...]  the given numbers of recipes\n"
+        "         either with --only G[,G...] times only those groups of rows: %s\n"
         "       bench_store --fill PROGDIR N  appends N generated recipes to PROGDIR/DATEN/REZEPTE\n"
-        "       bench_store --web DIR         the import of the saved web pages below DIR beside recipe-scrapers\n");
+        "       bench_store --web DIR         the import of the saved web pages below DIR beside recipe-scrapers\n",
+        groups.c_str());
     return 2;
   }
   for (const long n : sizes)
-    if (n > 0) Bench(console, n);
+    if (n > 0) Bench(console, n, only);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "base/textutil.h"
 #include "tests/recipes/recipe_fixture.h"
 
 namespace tellario {
@@ -75,6 +76,19 @@ TEST_F(RecipeListTest, CtrlLetterJumpsWrapsAndIgnoresMisses) {
   Keys({"Enter", "Home", "Ctrl+Q", "Esc"});
   ShowCurrentRecipeList();
   EXPECT_EQ(Counter(), "000005/000005");
+}
+
+// The letters are gathered again after the editor moved a recipe to the end.
+TEST_F(RecipeListTest, TheJumpFollowsARecipeTheEditorMoved) {
+  Add("Apfel", {{"1", "", "Apfel"}}, {"a"});
+  Add("Birne", {{"2", "", "Birnen"}}, {"b"});
+  Add("Citrus", {{"3", "", "Zitronen"}}, {"c"});
+  Keys({"Ctrl+C", "Home", "Enter", "e", "F10"});  // a jump first; then Apfel saved becomes record 3
+  Idle(1);                                        // the page empties the keyboard buffer after the editor
+  Keys({"Ctrl+C", "Esc"});
+  ShowCurrentRecipeList();
+  EXPECT_EQ(Trim(Record(3).substr(0, 60)), "Apfel");
+  EXPECT_EQ(Counter(), "000002/000003");  // Citrus, now record 2
 }
 
 TEST_F(RecipeListTest, ControlBytesOfADamagedTitleStayInTheirRow) {

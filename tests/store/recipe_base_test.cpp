@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <stop_token>
 
 #include "platform/cp437.h"
 #include "store/recipe_reader.h"
@@ -261,6 +263,30 @@ TEST(RecipeRecord, RecordAccessByNumber) {
   EXPECT_EQ(dir.Read("DATEN/REZEPTE.IND"), before);
   EXPECT_FALSE(SetMarkFlag("DATEN/FEHLT.IND", 1, kMarked));
   EXPECT_FALSE(dir.Exists("DATEN/FEHLT.IND"));
+}
+
+// Every record is read once, in its place, whether one thread reads a few
+// pieces or the cores read many; a file shorter than asked gives what it holds.
+TEST(RecipeRecord, TitleInitialsFromPiecesReadOnEveryCore) {
+  TempProgramDir dir;
+  const std::string ind = "DATEN/REZEPTE.IND";
+  for (const std::size_t count : {std::size_t{1}, std::size_t{301}, std::size_t{64 * 300 + 7}}) {
+    std::string index(count * kRecordSize, ' '), expected(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) index[i * kRecordSize] = expected[i] = static_cast<char>('A' + i * 7 % 26);
+    dir.Write(ind, index);
+    EXPECT_EQ(TitleInitials(ind, count), expected) << count;
+    std::atomic<std::size_t> given = 0;  // the pieces come on several threads
+    EXPECT_TRUE(ReadRecordPieces(ind, count, [&](std::size_t, std::string_view records) { given += records.size(); }));
+    EXPECT_EQ(given, index.size());
+    dir.Write(ind, index.substr(0, (count - 1) * kRecordSize + 100));  // the last record cut short
+    expected.back() = '\0';
+    EXPECT_EQ(TitleInitials(ind, count), expected) << count;
+    EXPECT_FALSE(ReadRecordPieces(ind, count, [](std::size_t, std::string_view) {}));
+  }
+  std::stop_source stopped;
+  stopped.request_stop();
+  EXPECT_EQ(TitleInitials(ind, 2, stopped.get_token()), std::string(2, '\0'));
+  EXPECT_EQ(TitleInitials("DATEN/FEHLT.IND", 2), std::string(2, '\0'));
 }
 
 TEST(RecipeRecord, LowerCaseFilesFromDosMediaAreFound) {
