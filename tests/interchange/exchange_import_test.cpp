@@ -544,15 +544,27 @@ TEST_F(ImportFrameTest, AnImportStoppedAtAnyWriteLeavesWholeRecipes) {
   }
 }
 
-TEST_F(ImportFrameTest, APowerCutDuringAnImportLeavesTheRecipesBeforeOrAfterIt) {
-  AppendRecipe(files_, AwkwardRecipes()[0]);
+// A power cut in an import leaves the recipes before it and a first part of
+// the imported ones (the write of a batch may be torn), every one whole.
+TEST_F(ImportFrameTest, APowerCutDuringAnImportLeavesWholeRecipes) {
   std::string text;
   for (const Recipe& r : GeneratedRecipes(3))
     AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, text);
+  AppendRecipe(files_, AwkwardRecipes()[0]);
+  Import(text);
+  const std::vector<Recipe> imported = Recipes();
+  DeleteRecipeFiles(files_);
+  DeleteFile(checksums_);
+  AppendRecipe(files_, AwkwardRecipes()[0]);
+  const auto wholeFirstPart = [&] {
+    const std::vector<Recipe> now = Recipes();
+    const bool first =
+        !now.empty() && now.size() <= imported.size() && std::equal(now.begin(), now.end(), imported.begin());
+    return first ? std::string("whole") : ExportAll();
+  };
   testing::ExpectOldOrNewAfterAnyPowerCut(
-      dir_.Path(), [&] { Import(text); }, [this] { return ExportAll(); },
-      [this] { RecoverInterruptedWork(dir_.Path()); });
-  EXPECT_EQ(Recipes().size(), 4u);
+      dir_.Path(), [&] { Import(text); }, wholeFirstPart, [this] { RecoverInterruptedWork(dir_.Path()); });
+  EXPECT_EQ(Recipes(), imported);
 }
 
 // A run over several files: one duplicate check for all of them, a file

@@ -280,13 +280,25 @@ PowerCutDisks DisksAfterPowerCuts(const std::string& root, const DiskImage& befo
       if (ChangesNames(s->What)) names.push_back(s);
     // Any first part of what is pending, or of its name changes alone: a
     // file system may write a directory ahead of the data of its files.
+    const auto keep = [&](const Model& reached, std::size_t n, bool namesOnly) {
+      DiskImage image = ImageOf(reached);
+      if (seen.insert(image).second) out.Disks.push_back({cut, n, namesOnly, std::move(image)});
+    };
     for (const auto* order : {&pending, &names}) {
       Model reached = m;
       for (std::size_t n = 0;; ++n) {
-        DiskImage image = ImageOf(reached);
-        if (seen.insert(image).second) out.Disks.push_back({cut, n, order == &names, std::move(image)});
+        keep(reached, n, order == &names);
         if (n == order->size()) break;
-        Apply(reached, *(*order)[n]);
+        const Step& next = *(*order)[n];
+        if (next.What == FileOperation::kWrite && next.Bytes.size() > 1) {
+          // The write torn: its first half on the disk.
+          Step half = next;
+          half.Bytes.resize(next.Bytes.size() / 2);
+          Model torn = reached;
+          Apply(torn, half);
+          keep(torn, n, false);
+        }
+        Apply(reached, next);
       }
     }
   }
