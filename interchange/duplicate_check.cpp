@@ -1,5 +1,6 @@
 #include "interchange/duplicate_check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,29 +47,45 @@ std::string CheckedTitle(std::string_view title) { return PadRight(Trim(title), 
 
 long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksumFile) {
   checksumFile_ = checksumFile;
-  titles_.clear();
-  taken_.clear();
+  records_.clear();
   pending_.clear();
-  index_.clear();
-  if (FileExists(indexPath) && !ReadWholeFile(indexPath, index_)) FailOnFile(indexPath, std::strerror(errno));
-  const long count = static_cast<long>(index_.size() / kRecordSize);
-  std::string records;
-  records.reserve(static_cast<std::size_t>(count) * 5);
-  titles_.reserve(static_cast<std::size_t>(count) * 2);
-  for (long n = 0; n < count; ++n) {
-    const std::string_view title =
-        std::string_view(index_).substr(static_cast<std::size_t>(n) * kRecordSize, field::kTitle.Width);
-    AppendChecksumRecord(TitleChecksum(title), records);
-    titles_.insert(title);
+  AppendToFile(checksumFile_, "", true);
+  if (!FileExists(indexPath)) return 0;
+  // The index is read in pieces of whole records: only the hashes stay.
+  std::ifstream index(ResolvePath(std::string(indexPath)), std::ios::binary);
+  index.seekg(0, std::ios::end);
+  const long count = static_cast<long>(index.tellg()) / static_cast<long>(kRecordSize);
+  index.seekg(0);
+  records_.reserve(static_cast<std::size_t>(count));
+  constexpr long kPiece = 4096;
+  std::string piece, records;
+  for (long n = 0; index && n < count; n += kPiece) {
+    const long take = std::min(kPiece, count - n);
+    piece.resize(static_cast<std::size_t>(take) * kRecordSize);
+    index.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    records.clear();
+    for (long k = 0; k < take; ++k) {
+      const std::string_view title =
+          std::string_view(piece).substr(static_cast<std::size_t>(k) * kRecordSize, field::kTitle.Width);
+      AppendChecksumRecord(TitleChecksum(title), records);
+      records_.emplace(Hash(title), static_cast<std::uint32_t>(n + k));
+    }
+    AppendToFile(checksumFile_, records, false);
   }
-  AppendToFile(checksumFile_, records, true);
+  if (!index) FailOnFile(indexPath, std::strerror(errno));
   return count;
 }
 
-void DuplicateCheck::Take(const std::string& title60) {
+bool DuplicateCheck::IsDuplicate(std::string_view title60, std::uint64_t hash, const StoredTitle& stored) const {
+  const auto [from, to] = records_.equal_range(hash);
+  for (auto it = from; it != to; ++it)
+    if (stored(it->second) == title60) return true;
+  return false;
+}
+
+void DuplicateCheck::Take(std::string_view title60, std::uint64_t hash, long record) {
   AppendChecksumRecord(TitleChecksum(title60), pending_);
-  taken_.push_back(title60);
-  titles_.insert(taken_.back());
+  records_.emplace(hash, static_cast<std::uint32_t>(record));
 }
 
 void DuplicateCheck::Flush() {

@@ -2,10 +2,10 @@
 // database or among the recipes taken earlier in the same run?
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace tellario {
 
@@ -25,24 +25,26 @@ enum class DuplicateAnswer {
 // The titles known in one run. CRC.DAT holds their checksums, one 5-character
 // record each, for as long as the run lasts. A checksum repeats among a few
 // hundred titles, so a recipe counts as a duplicate only when its whole
-// 60-character title is known; the titles are kept in memory, so no file is
-// read per recipe.
+// 60-character title is stored: the check keeps a wide hash and the record
+// number of each title, not the title, and reads a record only when its hash
+// matches.
 class DuplicateCheck {
  public:
+  // The title field of a record (from 0) as the database holds it.
+  using StoredTitle = std::function<std::string(long record)>;
   // Reads the titles of the index (none when it is missing) and writes
   // checksumFile anew; returns the number of index records.
   long Build(std::string_view indexPath, std::string_view checksumFile);
-  bool IsDuplicate(std::string_view title60) const { return titles_.count(title60) != 0; }
-  // Remembers a taken title; its checksum record goes into the file by Flush.
-  void Take(const std::string& title60);
+  static std::uint64_t Hash(std::string_view title60) { return std::hash<std::string_view>()(title60); }
+  bool IsDuplicate(std::string_view title60, std::uint64_t hash, const StoredTitle& stored) const;
+  // Remembers a taken title stored as the record; its checksum record goes into the file by Flush.
+  void Take(std::string_view title60, std::uint64_t hash, long record);
   // Appends the records of the taken titles to the checksum file.
   void Flush();
 
  private:
   std::string checksumFile_;
-  std::string index_;              // the index file's bytes: its titles are looked up in place
-  std::deque<std::string> taken_;  // the titles taken in this run (stable addresses)
-  std::unordered_set<std::string_view> titles_;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> records_;  // by the title's hash
   std::string pending_;
 };
 

@@ -199,6 +199,15 @@ class Reader {
 
 }  // namespace
 
+// A start line that reads as one in any state (plain ASCII: decoded as it
+// is), after a "ZZZZZ" line, which ends a recipe or starts an empty one.
+const RecipeFrame kExchangeFrame = {[](std::string_view line) {
+                                      return StartsWith(line, "ZZZZZ") && !ContainsUpper(line, "ZUTATEN ---------") &&
+                                             std::all_of(line.begin(), line.end(),
+                                                         [](char c) { return c >= ' ' && c <= '~'; });
+                                    },
+                                    [](std::string_view line) { return TrimmedView(line) == "ZZZZZ"; }, nullptr};
+
 bool IsExchangeStartLine(std::string_view line) {
   return StartsWith(line, "ZZZZZ") || ContainsUpper(line, "\"TELLARIO\"");
 }

@@ -1,14 +1,22 @@
 #include "interchange/import_run.h"
 
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <execution>
 #include <filesystem>
+#include <future>
+#include <memory>
 
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "interchange/duplicate_check.h"
+#include "interchange/exchange_importer.h"
 #include "interchange/import_text.h"
+#include "interchange/meal_master_import.h"
 #include "interchange/web_page_import.h"
 #include "platform/cp437.h"
 #include "platform/host_names.h"
@@ -116,7 +124,7 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
 
 namespace {
 
-constexpr std::size_t kPieceSize = 1 << 20;
+constexpr std::size_t kPieceSize = 1 << 17;
 
 // An outside file read in pieces of about kPieceSize bytes, each cut where
 // PieceCut allows, so that each can be recognised and decoded on its own.
@@ -162,6 +170,122 @@ class FilePieces {
   std::string rest_;  // read beyond the last cut
 };
 
+// Runs work on the cores over the items that produce gives, and hands each
+// worked item to take on the calling thread, in the order produced; at most
+// window items are held at once, and they are used again (produce finds a
+// used one, with its memory). A false from take ends the run.
+template <typename Item, typename Produce, typename Work, typename Take>
+void InOrderOnCores(std::size_t window, Produce produce, Work work, Take take) {
+  struct Slot {
+    Item item;
+    std::promise<void> done;
+  };
+  std::vector<std::unique_ptr<Slot>> spare;
+  std::deque<std::pair<std::unique_ptr<Slot>, std::future<void>>> held;
+  tbb::task_group tasks;
+  bool more = true;
+  for (;;) {
+    while (more && held.size() < window) {
+      std::unique_ptr<Slot> slot = spare.empty() ? std::make_unique<Slot>() : std::move(spare.back());
+      if (!spare.empty()) spare.pop_back();
+      if (!(more = produce(slot->item))) break;
+      slot->done = std::promise<void>();
+      std::future<void> ready = slot->done.get_future();
+      tasks.run([s = slot.get(), &work] {
+        try {
+          work(s->item);
+          s->done.set_value();
+        } catch (...) {
+          s->done.set_exception(std::current_exception());
+        }
+      });
+      held.emplace_back(std::move(slot), std::move(ready));
+    }
+    if (held.empty()) break;
+    held.front().second.get();
+    const bool going = take(held.front().first->item);
+    spare.push_back(std::move(held.front().first));
+    held.pop_front();
+    if (!going) break;
+  }
+  tasks.wait();
+}
+
+// As many items as the cores can work on, and a few read ahead.
+std::size_t Window() { return static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()) + 4; }
+
+// Fits the recipe to the record and builds its blocks at the end of text and
+// ingredients; its record comes back without the blocks' positions.
+RecipeIndexRecord BuildImported(ImportedRecipe& recipe, std::vector<ImportProblem>& problems, std::string& text,
+                                std::string& ingredients) {
+  FitToRecord(recipe, problems);
+  AppendPreparationBlock(text, recipe.Value.Preparation);
+  AppendIngredientBlock(ingredients, recipe.Value.Ingredients);
+  return BuildRecord(recipe.Value, {}, {});
+}
+
+// The number of lines of a text as ImportLines counts them, when it ends with a line end.
+long LineEnds(std::string_view text) {
+  long lines = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+  return lines;
+}
+
+// Where a file in the parser's format may be cut for its parts to be parsed apart; none for the other formats.
+const RecipeFrame* FrameOf(ImportParser parser) {
+  if (parser == MealMasterImporter) return &kMealMasterFrame;
+  if (parser == ExchangeImporter) return &kExchangeFrame;
+  return nullptr;
+}
+
+// A part of an outside file that starts where a parse may start afresh, and
+// what its parse on one of the cores made of it.
+struct FilePart {
+  std::string Bytes;
+  std::uint64_t ReadTo = 0;  // the file's bytes up to the part's end
+  struct Taken {
+    std::size_t ProblemsEnd, TextEnd, IngredientsEnd;  // where its problems and blocks end
+    RecipeIndexRecord Record;                          // without the blocks' positions
+    std::uint64_t Hash;                                // of its title
+  };
+  std::vector<Taken> Recipes;
+  std::vector<ImportProblem> Problems;  // line numbers counted from the part's start
+  std::string Text, Ingredients;        // the blocks of its recipes, one after another
+  long Lines = 0, Unmapped = 0, Invalid = 0;
+
+  std::string Decoded;
+
+  // Empty again, with the memory it had.
+  void Clear() {
+    Bytes.clear();
+    Recipes.clear();
+    Problems.clear();
+    Text.clear();
+    Ingredients.clear();
+  }
+  void Parse(ImportParser parser, TextEncoding encoding, UmlautOptions umlauts) {
+    OutsideTextDecoder decoder(encoding);
+    std::string& decoded = Decoded;
+    decoded.clear();
+    decoder.Decode(Bytes, decoded);
+    Unmapped = decoder.Unmapped();
+    Invalid = decoder.Invalid();
+    Lines = LineEnds(decoded);
+    ImportLines in(decoded);
+    parser(
+        in, umlauts,
+        [&](ImportedRecipe&& recipe) {
+          RecipeIndexRecord record = BuildImported(recipe, Problems, Text, Ingredients);
+          const std::uint64_t hash =
+              DuplicateCheck::Hash(std::string_view(record.bytes).substr(0, field::kTitle.Width));
+          Recipes.push_back({Problems.size(), Text.size(), Ingredients.size(), std::move(record), hash});
+          return true;
+        },
+        Problems);
+  }
+};
+
 }  // namespace
 
 RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFile) : appender_(files) {
@@ -175,64 +299,148 @@ ImportCounters RecipeImport::Import(ImportLines& in, ImportParser parser, Umlaut
       screen, problems);
 }
 
-ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems) {
-  ImportCounters counters;
-  const long storedBefore = appender_.RecordsWritten();
-  const std::size_t problemsBefore = problems.size();
-  std::size_t recipeProblems = problems.size();  // where the problems of the recipe being read begin
-  const auto take = [&](ImportedRecipe&& recipe) {
-    FitToRecord(recipe, problems);
-    const std::string title60 = CheckedTitle(recipe.Value.Title);
-    screen.ShowTitle(title60);
-    bool taken = true;
-    if (checkDuplicates_ && check_.IsDuplicate(title60)) {
-      const DuplicateAnswer answer = dropAllDuplicates_ ? DuplicateAnswer::kDrop : screen.AskDuplicate();
-      taken = answer == DuplicateAnswer::kTake || answer == DuplicateAnswer::kTakeAll;
-      if (answer == DuplicateAnswer::kDropAll) dropAllDuplicates_ = true;
-      if (answer == DuplicateAnswer::kTakeAll) checkDuplicates_ = false;
+RecipeImport::Pass RecipeImport::Begin(ImportScreen& screen, std::vector<ImportProblem>& problems) const {
+  return {{}, screen, problems, problems.size(), problems.size(), appender_.RecordsWritten()};
+}
+
+bool RecipeImport::Take(std::string_view text, std::string_view ingredients, RecipeIndexRecord&& record,
+                        std::uint64_t hash, Pass& pass) {
+  const std::string title60(record.Field(field::kTitle));
+  pass.Screen.ShowTitle(title60);
+  bool taken = true;
+  if (checkDuplicates_ && check_.IsDuplicate(title60, hash, [this](long n) { return appender_.StoredTitle(n); })) {
+    const DuplicateAnswer answer = dropAllDuplicates_ ? DuplicateAnswer::kDrop : pass.Screen.AskDuplicate();
+    taken = answer == DuplicateAnswer::kTake || answer == DuplicateAnswer::kTakeAll;
+    if (answer == DuplicateAnswer::kDropAll) dropAllDuplicates_ = true;
+    if (answer == DuplicateAnswer::kTakeAll) checkDuplicates_ = false;
+  }
+  std::vector<ImportProblem>& problems = pass.Problems;
+  if (taken) {
+    if (checkDuplicates_) check_.Take(title60, hash, appender_.Records());
+    appender_.Append(text, ingredients, std::move(record));
+    ++pass.Counters.Imported;
+    if (appender_.Failure()) {
+      stopped_ = true;  // the disk takes no more: the rest is not read
+      return false;
     }
-    if (taken) {
-      if (checkDuplicates_) check_.Take(title60);
-      appender_.Append(recipe.Value);
-      ++counters.Imported;
-      if (appender_.Failure()) {
-        stopped_ = true;  // the disk takes no more: the rest is not read
-        return false;
-      }
-    } else {
-      // A dropped recipe's hints are about nothing stored; skipped recipes before it stay named.
-      problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(recipeProblems), problems.end(),
-                                    [](const ImportProblem& p) { return !p.RecipeSkipped; }),
-                     problems.end());
-      ++counters.Duplicates;
-    }
-    recipeProblems = problems.size();
-    screen.ShowCounters(counters);
-    stopped_ = !screen.KeepGoing();
-    counters.Cancelled = stopped_;
-    return !stopped_;
-  };
-  source(take, problems);
+  } else {
+    // A dropped recipe's hints are about nothing stored; skipped recipes before it stay named.
+    problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(pass.RecipeProblems), problems.end(),
+                                  [](const ImportProblem& p) { return !p.RecipeSkipped; }),
+                   problems.end());
+    ++pass.Counters.Duplicates;
+  }
+  pass.RecipeProblems = problems.size();
+  pass.Screen.ShowCounters(pass.Counters);
+  stopped_ = !pass.Screen.KeepGoing();
+  pass.Counters.Cancelled = stopped_;
+  return !stopped_;
+}
+
+ImportCounters RecipeImport::End(Pass& pass) {
+  ImportCounters& counters = pass.Counters;
   if ((counters.WriteFailure = appender_.TryFlush())) {
     stopped_ = true;
-    counters.Imported = appender_.RecordsWritten() - storedBefore;
+    counters.Imported = appender_.RecordsWritten() - pass.StoredBefore;
   } else {
     check_.Flush();
   }
-  for (std::size_t i = problemsBefore; i < problems.size(); ++i)
-    if (problems[i].RecipeSkipped) ++counters.Skipped;
-  screen.ShowCounters(counters);
+  for (std::size_t i = pass.ProblemsBefore; i < pass.Problems.size(); ++i)
+    if (pass.Problems[i].RecipeSkipped) ++counters.Skipped;
+  pass.Screen.ShowCounters(counters);
   return counters;
 }
 
+ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems) {
+  Pass pass = Begin(screen, problems);
+  std::string text, ingredients;
+  source(
+      [&](ImportedRecipe&& recipe) {
+        text.clear();
+        ingredients.clear();
+        RecipeIndexRecord record = BuildImported(recipe, problems, text, ingredients);
+        const std::uint64_t hash = DuplicateCheck::Hash(std::string_view(record.bytes).substr(0, field::kTitle.Width));
+        return Take(text, ingredients, std::move(record), hash, pass);
+      },
+      problems);
+  return End(pass);
+}
+
+void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, ImportScreen& screen,
+                                 const RecipeFrame& frame, std::uint64_t size) {
+  Pass pass = Begin(screen, input.Problems);
+  FilePieces pieces(input.Path);
+  std::string held, piece;   // read and not yet in a part
+  std::size_t searched = 0;  // no cut lies in held before this
+  bool ended = false;
+  long lines = 0;  // before the part taken next
+  InOrderOnCores<FilePart>(
+      Window(),
+      [&](FilePart& part) {
+        for (;;) {
+          if (!ended && !(ended = !pieces.Next(piece))) held += piece;
+          const std::size_t cut = ended ? held.size() : LastRecipeCut(held, searched, frame);
+          if (cut == 0) {
+            // A cut needs the lines around it: the last lines are searched again with the next piece.
+            searched = held.size() > kPieceSize / 4 ? held.size() - kPieceSize / 4 : 0;
+            if (ended) return false;
+            continue;
+          }
+          part.Clear();
+          part.Bytes.assign(held, 0, cut);
+          held.erase(0, cut);
+          searched = 0;
+          part.ReadTo = pieces.BytesRead() - held.size();
+          return true;
+        }
+      },
+      [&](FilePart& part) { part.Parse(input.Parser, input.Encoding, umlauts); },
+      [&](FilePart& part) {
+        std::size_t problemsFrom = 0, textFrom = 0, ingredientsFrom = 0;
+        const auto addProblems = [&](std::size_t to) {
+          for (; problemsFrom < to; ++problemsFrom) {
+            ImportProblem& p = part.Problems[problemsFrom];
+            p.Line += lines;
+            input.Problems.push_back(std::move(p));
+          }
+        };
+        for (FilePart::Taken& taken : part.Recipes) {
+          addProblems(taken.ProblemsEnd);
+          const std::string_view text = std::string_view(part.Text).substr(textFrom, taken.TextEnd - textFrom);
+          const std::string_view ingredients =
+              std::string_view(part.Ingredients).substr(ingredientsFrom, taken.IngredientsEnd - ingredientsFrom);
+          textFrom = taken.TextEnd;
+          ingredientsFrom = taken.IngredientsEnd;
+          if (!Take(text, ingredients, std::move(taken.Record), taken.Hash, pass)) return false;
+        }
+        addProblems(part.Problems.size());
+        lines += part.Lines;
+        input.Unmapped += part.Unmapped;
+        input.Invalid += part.Invalid;
+        screen.ShowProgress(part.ReadTo, size);
+        return true;
+      });
+  input.Read = pieces.Good();
+  input.Counters = End(pass);
+}
+
 bool RecipeImport::ImportOutsideFile(ImportFile& input, UmlautOptions umlauts, ImportScreen& screen) {
-  // The encoding is recognised from the whole file first, as if it were read whole.
+  // The encoding is recognised from the whole file first, as if it were read whole: its pieces on the cores.
   EncodingRecogniser recogniser;
-  std::string piece;
   std::uint64_t size = 0;
   {
     FilePieces pieces(input.Path);
-    while (pieces.Next(piece)) recogniser.Add(piece);
+    InOrderOnCores<std::pair<std::string, EncodingRecogniser>>(
+        Window(),
+        [&](auto& piece) {
+          piece.second = {};
+          return pieces.Next(piece.first);
+        },
+        [](auto& piece) { piece.second.Add(piece.first); },
+        [&](auto& piece) {
+          recogniser.Add(piece.second);
+          return true;
+        });
     input.Read = pieces.Good();
     size = pieces.BytesRead();
   }
@@ -241,8 +449,13 @@ bool RecipeImport::ImportOutsideFile(ImportFile& input, UmlautOptions umlauts, I
   // A page is converted field by field; the characters it lacks are counted per recipe.
   const bool fileBytes = ReadsFileBytes(input.Parser);
   if (fileBytes) input.Encoding = input.Encoding == TextEncoding::Latin1 ? TextEncoding::Latin1 : TextEncoding::Utf8;
+  if (const RecipeFrame* frame = FrameOf(input.Parser)) {
+    ImportInParts(input, umlauts, screen, *frame, size);
+    return true;
+  }
   OutsideTextDecoder decoder(fileBytes ? TextEncoding::Cp437 : input.Encoding);
   FilePieces pieces(input.Path);
+  std::string piece;
   ImportLines in([&](std::string& out) {
     if (!pieces.Next(piece)) return false;
     screen.ShowProgress(pieces.BytesRead(), size);

@@ -10,6 +10,7 @@
 
 #include "interchange/duplicate_check.h"
 #include "interchange/import_parser.h"
+#include "interchange/import_text.h"
 #include "platform/text_encoding.h"
 #include "store/recipe_appender.h"
 
@@ -87,6 +88,26 @@ class RecipeImport {
   bool Stopped() const { return stopped_; }
 
  private:
+  // What one import counts while its recipes go through Take in order.
+  struct Pass {
+    ImportCounters Counters;
+    ImportScreen& Screen;
+    std::vector<ImportProblem>& Problems;
+    std::size_t ProblemsBefore;
+    std::size_t RecipeProblems;  // where the problems of the recipe being read begin
+    long StoredBefore;
+  };
+  Pass Begin(ImportScreen& screen, std::vector<ImportProblem>& problems) const;
+  // The duplicate check, the append, the counters and the screen for one
+  // recipe, fitted, its blocks and record built; false ends the import.
+  bool Take(std::string_view text, std::string_view ingredients, RecipeIndexRecord&& record, std::uint64_t hash,
+            Pass& pass);
+  ImportCounters End(Pass& pass);
+  // A file of a format whose parts can be parsed apart: parsed on the cores,
+  // taken in the file's order.
+  void ImportInParts(ImportFile& input, UmlautOptions umlauts, ImportScreen& screen, const RecipeFrame& frame,
+                     std::uint64_t size);
+
   DuplicateCheck check_;
   RecipeAppender appender_;
   bool checkDuplicates_ = true, dropAllDuplicates_ = false, stopped_ = false;

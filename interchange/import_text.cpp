@@ -93,6 +93,58 @@ bool ImportLines::Next(std::string& line) {
   return true;
 }
 
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The first byte of the line end that bytes[at] belongs to (CR LF counts from its CR).
+std::size_t LineEndStart(std::string_view bytes, std::size_t at) {
+  return bytes[at] == '\n' && at > 0 && bytes[at - 1] == '\r' ? at - 1 : at;
+}
+
+// Where the line that ends at the line end starting at end begins.
+std::size_t LineStart(std::string_view bytes, std::size_t end) {
+  const std::size_t before = end == 0 ? kNone : bytes.find_last_of("\r\n", end - 1);
+  return before == kNone ? 0 : before + 1;
+}
+
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(' ') == kNone; }
+
+// True when the last non-blank line before the line at start Ends.
+bool EndsBefore(std::string_view bytes, std::size_t start, const RecipeFrame& frame) {
+  while (start > 0) {
+    const std::size_t end = LineEndStart(bytes, start - 1);
+    start = LineStart(bytes, end);
+    const std::string_view line = bytes.substr(start, end - start);
+    if (!IsBlankLine(line)) return frame.Ends(line);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::size_t LastRecipeCut(std::string_view bytes, std::size_t from, const RecipeFrame& frame) {
+  // The lines are visited last first; a CR as the last byte may be the first half of CR LF.
+  std::size_t size = bytes.size();
+  if (size > 0 && bytes[size - 1] == '\r') --size;
+  const std::size_t last = size == 0 ? kNone : bytes.find_last_of("\r\n", size - 1);
+  if (last == kNone) return 0;
+  std::size_t end = LineEndStart(bytes, last);
+  bool nextPasses = false;  // the nearest non-blank line after the one visited passes Next
+  for (;;) {
+    const std::size_t start = LineStart(bytes, end);
+    if (start < from) return 0;
+    const std::string_view line = bytes.substr(start, end - start);
+    if (!IsBlankLine(line)) {
+      if (start > 0 && frame.Starts(line) && (!frame.Next || nextPasses) && EndsBefore(bytes, start, frame))
+        return start;
+      nextPasses = frame.Next && frame.Next(line);
+    }
+    if (start == 0) return 0;
+    end = LineEndStart(bytes, start - 1);
+  }
+}
+
 std::string_view Columns(std::string_view line, std::size_t from, std::size_t width) {
   return from >= line.size() ? std::string_view() : line.substr(from, width);
 }

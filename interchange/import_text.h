@@ -89,6 +89,21 @@ class ImportReader {
   const CategoryMap categories_ = LoadCategoryMap();
 };
 
+// Where a parser's input may be cut so that parsing the part after the cut
+// afresh gives what parsing the whole gives for it (the line numbers counted
+// on). A cut goes before a line that Starts, whose previous non-blank line
+// Ends and whose next non-blank line, when Next is given, is whole and passes
+// Next; every other line between them is blank. The lines are the file's
+// own: only a blank is blank, and a line that would read differently once
+// decoded (a control byte, a tab) is not taken for one that passes.
+struct RecipeFrame {
+  bool (*Starts)(std::string_view line);
+  bool (*Ends)(std::string_view line);
+  bool (*Next)(std::string_view line);
+};
+// The last cut in bytes that is at from or after it; 0 when there is none.
+std::size_t LastRecipeCut(std::string_view bytes, std::size_t from, const RecipeFrame& frame);
+
 // width characters of the line from position from (counted from 0); fewer, or none, past its end.
 std::string_view Columns(std::string_view line, std::size_t from, std::size_t width = std::string_view::npos);
 // True when the text begins with prefix, a-z compared as A-Z.

@@ -409,6 +409,16 @@ class MealMasterReader : ImportReader {
 
 }  // namespace
 
+// A frame line at the line's first column (a recipe's header is then read as
+// one whatever the tab columns of the recipe before), an end line, and a
+// title line as the parser reads them.
+const RecipeFrame kMealMasterFrame = {
+    [](std::string_view line) { return !line.starts_with(' ') && IsMarkerLine(line); }, IsEndLine,
+    [](std::string_view line) {
+      std::string_view rest;
+      return Labelled(line, kTitleLabels, rest);
+    }};
+
 bool IsMealMasterHeader(std::string_view line) { return IsMarkerLine(line) && NamesProgram(line); }
 
 void MealMasterImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "interchange/import_parser.h"
+#include "interchange/import_text.h"
 
 namespace tellario {
 
 // A recipe's header line: a frame line naming the program that wrote it.
 bool IsMealMasterHeader(std::string_view line);
+
+// Where a Meal-Master file may be cut for a parse of its parts apart: before
+// a frame line that a title line follows, after an end line.
+extern const RecipeFrame kMealMasterFrame;
 
 void MealMasterImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
                         std::vector<ImportProblem>& problems);

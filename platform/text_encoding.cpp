@@ -143,6 +143,15 @@ void EncodingRecogniser::Add(std::string_view bytes) {
   }
 }
 
+void EncodingRecogniser::Add(const EncodingRecogniser& later) {
+  utf8Whole_ += later.utf8Whole_;
+  utf8Broken_ += later.utf8Broken_;
+  // Once a byte is no Windows-1252, the German letters' count no longer matters.
+  notWindows1252_ = notWindows1252_ || later.notWindows1252_;
+  cp437_ += later.cp437_;
+  latin1_ += later.latin1_;
+}
+
 TextEncoding EncodingRecogniser::Result() const {
   // A few broken bytes among many UTF-8 letters are a fault in a UTF-8 file:
   // reading it all as 8-bit text would garble every letter.

@@ -32,6 +32,8 @@ std::size_t PieceCut(std::string_view bytes);
 class EncodingRecogniser {
  public:
   void Add(std::string_view piece);
+  // Adds what another recogniser found in the pieces that follow this one's.
+  void Add(const EncodingRecogniser& later);
   TextEncoding Result() const;
 
  private:

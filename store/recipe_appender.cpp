@@ -22,31 +22,57 @@ RecipeAppender::RecipeAppender(const RecipeFiles& files, std::size_t batchBytes)
       indexSize_(index_.Size() / static_cast<off_t>(kRecordSize) * static_cast<off_t>(kRecordSize)),
       batchBytes_(batchBytes) {}
 
-RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
-  if (failure_) return {};
-  // The blocks are built straight into the pending bytes.
-  const auto gather = [](const std::string& path, off_t fileSize, std::string& pending, const auto& build) {
-    const std::size_t before = pending.size();
-    build(pending);
-    const off_t offset = fileSize + static_cast<off_t>(before);
-    const std::size_t length = pending.size() - before;
-    // The record could not point past nine digits: refuse before writing anything.
-    if (offset + static_cast<off_t>(length) > kLargestOffset) {
-      pending.resize(before);
-      FailOnFile(path, "Datei voll (999999999 Bytes)");
-    }
-    return BlockPosition{static_cast<long long>(offset), static_cast<long long>(length), true};
-  };
-  const BlockPosition text = gather(textPath_, textSize_, textBytes_,
-                                    [&recipe](std::string& out) { AppendPreparationBlock(out, recipe.Preparation); });
-  const BlockPosition ingredients =
-      gather(ingredientPath_, ingredientSize_, ingredientBytes_,
-             [&recipe](std::string& out) { AppendIngredientBlock(out, recipe.Ingredients); });
-  RecipeIndexRecord record = BuildRecord(recipe, text, ingredients);
+template <typename Build>
+BlockPosition RecipeAppender::Gather(const std::string& path, off_t fileSize, std::string& pending,
+                                     const Build& build) {
+  const std::size_t before = pending.size();
+  build(pending);
+  const off_t offset = fileSize + static_cast<off_t>(before);
+  const std::size_t length = pending.size() - before;
+  // The record could not point past nine digits: refuse before writing anything.
+  if (offset + static_cast<off_t>(length) > kLargestOffset) {
+    pending.resize(before);
+    FailOnFile(path, "Datei voll (999999999 Bytes)");
+  }
+  return BlockPosition{static_cast<long long>(offset), static_cast<long long>(length), true};
+}
+
+void RecipeAppender::Finish(const RecipeIndexRecord& record) {
   indexBytes_ += record.bytes;
   // A failure is kept in failure_, which the caller reads through Failure().
   if (textBytes_.size() + ingredientBytes_.size() + indexBytes_.size() >= batchBytes_) (void)TryFlush();
+}
+
+RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
+  if (failure_) return {};
+  // The blocks are built straight into the pending bytes.
+  const BlockPosition text = Gather(textPath_, textSize_, textBytes_,
+                                    [&recipe](std::string& out) { AppendPreparationBlock(out, recipe.Preparation); });
+  const BlockPosition ingredients =
+      Gather(ingredientPath_, ingredientSize_, ingredientBytes_,
+             [&recipe](std::string& out) { AppendIngredientBlock(out, recipe.Ingredients); });
+  RecipeIndexRecord record = BuildRecord(recipe, text, ingredients);
+  Finish(record);
   return record;
+}
+
+RecipeIndexRecord RecipeAppender::Append(std::string_view textBlock, std::string_view ingredientBlock,
+                                         RecipeIndexRecord record) {
+  if (failure_) return {};
+  const BlockPosition text =
+      Gather(textPath_, textSize_, textBytes_, [textBlock](std::string& out) { out += textBlock; });
+  const BlockPosition ingredients = Gather(ingredientPath_, ingredientSize_, ingredientBytes_,
+                                           [ingredientBlock](std::string& out) { out += ingredientBlock; });
+  SetBlockPositions(record, text, ingredients);
+  Finish(record);
+  return record;
+}
+
+std::string RecipeAppender::StoredTitle(long n) const {
+  const std::size_t width = field::kTitle.Width;
+  const long written = RecordsWritten();
+  if (n >= written) return indexBytes_.substr(static_cast<std::size_t>(n - written) * kRecordSize, width);
+  return index_.ReadAt(static_cast<off_t>(n) * static_cast<off_t>(kRecordSize), width);
 }
 
 void RecipeAppender::Flush() {

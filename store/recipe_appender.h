@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/recipe_base.h"
 #include "store/store_io.h"
@@ -21,6 +22,9 @@ class RecipeAppender {
   // the batch is taken back (TryFlush), the failure kept, and nothing more
   // is gathered.
   RecipeIndexRecord Append(const Recipe& recipe);
+  // The same for a recipe whose blocks and record were built already (on
+  // another thread): the record gets the blocks' positions here.
+  RecipeIndexRecord Append(std::string_view textBlock, std::string_view ingredientBlock, RecipeIndexRecord record);
   // Writes what is gathered: blocks first, then the records; a failure ends the program.
   void Flush();
   // The same, but a write that fails is taken back: the files are cut to
@@ -33,8 +37,18 @@ class RecipeAppender {
   const std::optional<FileFailure>& Failure() const { return failure_; }
   // How many records are in the index so far.
   long RecordsWritten() const { return static_cast<long>(indexSize_ / static_cast<off_t>(kRecordSize)); }
+  // The same with the records gathered and not yet written.
+  long Records() const { return RecordsWritten() + static_cast<long>(indexBytes_.size() / kRecordSize); }
+  // The title field of record n (from 0) of those, written or gathered.
+  std::string StoredTitle(long n) const;
 
  private:
+  // Builds a block at the end of pending and gives its place in the file.
+  template <typename Build>
+  BlockPosition Gather(const std::string& path, off_t fileSize, std::string& pending, const Build& build);
+  // Adds the record to the pending records; a full batch is written.
+  void Finish(const RecipeIndexRecord& record);
+
   std::string textPath_, ingredientPath_, indexPath_;
   StoreFile text_, ingredients_, index_;
   off_t textSize_ = 0, ingredientSize_ = 0, indexSize_ = 0;

@@ -587,12 +587,16 @@ RecipeIndexRecord BuildRecord(const Recipe& recipe, const BlockPosition& text, c
   record.SetField(field::kPortions, recipe.Portions);
   record.SetField(field::kPortionKind, recipe.PortionKind);
   record.SetField(field::kSpareNumber, "0");
+  SetBlockPositions(record, text, ingredients);
+  record.bytes.replace(field::kMarkFlag.Offset, 17, std::string(17, '#'));
+  return record;
+}
+
+void SetBlockPositions(RecipeIndexRecord& record, const BlockPosition& text, const BlockPosition& ingredients) {
   record.SetNumber(field::kTextOffset, text.Offset);
   record.SetNumber(field::kTextLength, text.Length);
   record.SetNumber(field::kIngredientOffset, ingredients.Offset);
   record.SetNumber(field::kIngredientLength, ingredients.Length);
-  record.bytes.replace(field::kMarkFlag.Offset, 17, std::string(17, '#'));
-  return record;
 }
 
 RecipeIndexRecord AppendRecipe(const RecipeFiles& files, const Recipe& recipe) {

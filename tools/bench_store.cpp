@@ -3,6 +3,7 @@
 // sort, cp), or fills a program directory's database with generated recipes
 // to try the program on. Run it without arguments for its usage.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,8 +106,9 @@ double Median(Work work, int runs = kRuns) {
   return MedianAfter([] {}, work, runs);
 }
 
-// Runs a plain tool (no shell, C locale, output and messages to /dev/null) and waits for it.
-void RunTool(const std::vector<std::string>& args) {
+// Runs a plain tool (no shell, C locale, output and messages to /dev/null)
+// and waits for it; its peak resident memory in megabytes.
+double RunTool(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
@@ -120,7 +122,9 @@ void RunTool(const std::vector<std::string>& args) {
     ::_exit(127);
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // The peak resident memory since the last ResetPeakMemory, in megabytes.
@@ -541,24 +545,39 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
   DeleteFile(dir + "CRC.DAT");
 }
 
+// The path of the built program beside this benchmark.
+std::string BuiltProgram() { return std::filesystem::canonical("/proc/self/exe").parent_path() / "prog/tellario"; }
+
 // The Meal-Master import of this program's Meal-Master export of every
-// recipe beside the exchange import of its exchange export, each into an
-// empty database.
+// recipe and the exchange import of its exchange export, each into an empty
+// database beside cp and sync of its file; the peak memory is the built
+// program's, importing the same file in a process of its own.
 void BenchMealMasterImport(const RecipeFiles& files, const std::string& dir) {
   const std::string mealMaster = dir + "EXPORT.MM", exchange = dir + "EXPORT.TL";
   WriteExportFile(files, false, ExportFormat::kMealMaster, {}, mealMaster);
   WriteExportFile(files, false, ExportFormat::kExchange, {}, exchange);
   const RecipeFiles empty = DatabaseFiles(dir, "LEER");
-  ImportCounters counters;
-  DeleteRecipeFiles(empty);
-  const double exchangeSeconds = TimeImport(exchange, ExchangeImporter, empty, dir, counters);
-  DeleteRecipeFiles(empty);
-  double peak = 0;
-  const double mealMasterSeconds = TimeImport(mealMaster, MealMasterImporter, empty, dir, counters, &peak);
-  const std::string operation = "Meal-Master import (" + std::to_string(counters.Imported) + " recipes, " +
-                                std::to_string(FileSize(mealMaster) >> 20) + " MB)";
-  PrintPair(operation, mealMasterSeconds, "exchange import of the same recipes", exchangeSeconds, peak);
-  PrintPair(operation, mealMasterSeconds, "cp, then sync of the file", CopyAndSync(mealMaster, dir));
+  const std::string tellario = BuiltProgram(), prog = dir + "peak/";
+  std::filesystem::create_directories(prog + "DATEN");
+  const auto row = [&](const std::string& file, ImportParser parser, const std::string& format,
+                       const std::string& name) {
+    ImportCounters counters;
+    const double seconds =
+        MedianAfter([&] { DeleteRecipeFiles(empty); }, [&] { TimeImport(file, parser, empty, dir, counters); }, 3);
+    double peak = 0;
+    if (std::filesystem::exists(tellario)) {
+      DeleteRecipeFiles(DatabaseFiles(prog + "DATEN/", "REZEPTE"));
+      peak = RunTool({tellario, "--dir", prog, "import", "--format", format, file});
+    }
+    const std::string operation =
+        name + " (" + std::to_string(counters.Imported) + " recipes, " + std::to_string(FileSize(file) >> 20) + " MB)";
+    PrintPair(operation, seconds, "cp, then sync of the file", CopyAndSync(file, dir), peak);
+    return seconds;
+  };
+  const double mealMasterSeconds = row(mealMaster, MealMasterImporter, "mm", "Meal-Master import");
+  const double exchangeSeconds = row(exchange, ExchangeImporter, "tl", "exchange import");
+  PrintPair("Meal-Master import", mealMasterSeconds, "exchange import of the same recipes", exchangeSeconds);
+  std::filesystem::remove_all(prog);
   DeleteRecipeFiles(empty);
   DeleteFile(mealMaster);
   DeleteFile(exchange);
