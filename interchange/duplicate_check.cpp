@@ -52,19 +52,18 @@ long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksum
   AppendToFile(checksumFile_, "", true);
   if (!FileExists(indexPath)) return 0;
   // The index is read in pieces of whole records: only the hashes stay.
-  std::ifstream index(ResolvePath(std::string(indexPath)), std::ios::binary);
-  index.seekg(0, std::ios::end);
-  const long count = static_cast<long>(index.tellg()) / static_cast<long>(kRecordSize);
-  index.seekg(0);
+  const StoreFile index(indexPath, StoreFile::kRead);
+  if (!index.IsOpen()) FailOnFile(indexPath, std::strerror(errno));
+  const long count = static_cast<long>(index.Size() / static_cast<off_t>(kRecordSize));
   records_.reserve(static_cast<std::size_t>(count));
   constexpr long kPiece = 4096;
-  std::string piece, records;
-  for (long n = 0; index && n < count; n += kPiece) {
+  std::string records;
+  for (long n = 0; n < count; n += kPiece) {
     const long take = std::min(kPiece, count - n);
-    piece.resize(static_cast<std::size_t>(take) * kRecordSize);
-    index.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const std::string piece = index.ReadAt(static_cast<off_t>(n) * static_cast<off_t>(kRecordSize),
+                                           static_cast<std::size_t>(take) * kRecordSize);
     records.clear();
-    for (long k = 0; k < take; ++k) {
+    for (long k = 0; k < take && (static_cast<std::size_t>(k) + 1) * kRecordSize <= piece.size(); ++k) {
       const std::string_view title =
           std::string_view(piece).substr(static_cast<std::size_t>(k) * kRecordSize, field::kTitle.Width);
       AppendChecksumRecord(TitleChecksum(title), records);
@@ -72,7 +71,6 @@ long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksum
     }
     AppendToFile(checksumFile_, records, false);
   }
-  if (!index) FailOnFile(indexPath, std::strerror(errno));
   return count;
 }
 
