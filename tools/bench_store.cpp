@@ -545,8 +545,12 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
   DeleteFile(dir + "CRC.DAT");
 }
 
-// The path of the built program beside this benchmark.
-std::string BuiltProgram() { return std::filesystem::canonical("/proc/self/exe").parent_path() / "prog/tellario"; }
+// The built program: prog/tellario beside this benchmark, else the one of
+// the build it was made in (a copy of the benchmark run elsewhere).
+std::string BuiltProgram() {
+  const std::filesystem::path beside = std::filesystem::canonical("/proc/self/exe").parent_path() / "prog/tellario";
+  return std::filesystem::exists(beside) ? beside.string() : TELLARIO_PROGRAM_DIR "/tellario";
+}
 
 // The Meal-Master import of this program's Meal-Master export of every
 // recipe and the exchange import of its exchange export, each into an empty
@@ -593,13 +597,6 @@ class DropDuplicates : public ImportScreen {
   DuplicateAnswer AskDuplicate() override { return DuplicateAnswer::kDropAll; }
   bool KeepGoing() override { return true; }
 };
-
-// The built program: prog/tellario beside this benchmark, else the one of
-// the build it was made in (a copy of the benchmark run elsewhere).
-std::string BuiltProgram() {
-  const std::filesystem::path beside = std::filesystem::canonical("/proc/self/exe").parent_path() / "prog/tellario";
-  return std::filesystem::exists(beside) ? beside.string() : TELLARIO_PROGRAM_DIR "/tellario";
-}
 
 // The command-line commands of the built program on a program directory
 // holding the database, each beside its anchor: list beside cut over the
