@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
+
 #include "base/config.h"
 #include "base/work_files.h"
 #include "tests/support/power_loss.h"
@@ -34,6 +36,25 @@ TEST(CanCreateFile, AnswersWithoutCreatingTheTarget) {
   for (const char* refused : {"", "AUSGABE", "FEHLT/NEU.TXT", "AUSGABE/ALT.TXT/X"})
     EXPECT_FALSE(CanCreateFile(refused)) << refused;
   EXPECT_FALSE(CanCreateFile("AUSGABE/" + std::string(300, 'N'))) << "a name no file system takes";
+}
+
+// The model of a power cut: a rename may reach the disk ahead of the data of
+// the file renamed unless that file was synced first.
+TEST(PowerCutModel, ARenameWithoutASyncOfItsFileMayLeaveAnEmptyFile) {
+  using K = FileOperation;
+  const auto targets = [](bool synced) {
+    std::vector<FileOperation> journal = {{K::kCreate, "/r/T.tmp$", {}, 0, {}},
+                                          {K::kAppend, "/r/T.tmp$", {}, 0, "neu"}};
+    if (synced) journal.push_back({K::kSyncFile, "/r/T.tmp$", {}, 0, "neu"});
+    journal.push_back({K::kRename, "/r/T.tmp$", "/r/T", 0, "neu"});
+    journal.push_back({K::kSyncDirectory, "/r", {}, 0, {}});
+    std::set<std::string> seen;
+    for (const auto& disk : testing::DisksAfterPowerCuts("/r", {{"T", "alt"}}, journal).Disks)
+      seen.insert(disk.Image.contains("T") ? disk.Image.at("T") : "(none)");
+    return seen;
+  };
+  EXPECT_EQ(targets(true), (std::set<std::string>{"alt", "neu"}));
+  EXPECT_EQ(targets(false), (std::set<std::string>{"alt", "neu", "", "n"})) << "empty, or torn";
 }
 
 // A file replaced whole (the settings, the database list through its fixed

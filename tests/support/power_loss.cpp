@@ -224,6 +224,9 @@ std::vector<Step> Resolve(const std::string& root, const std::vector<FileOperati
         }
         s.Bytes.clear();
         break;
+      case FileOperation::kDelete:
+        if (!known) continue;  // made by another program and never used: nothing to model
+        break;
       default:
         if (!known) {
           gaps.push_back("changed but never made in the journal: " + s.Path);
