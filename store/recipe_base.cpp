@@ -115,14 +115,21 @@ std::vector<std::string> RecipeIndexRecord::CategoryNames() const {
   return names;
 }
 
-bool BlockBytes(std::string_view file, const BlockPosition& block, std::string_view& bytes) {
-  bytes = {};
+bool BlockPartIn(long long fileSize, const BlockPosition& block, BlockPosition& part) {
+  part = {block.Offset, 0, block.Valid};
   if (!block.Valid) return false;
   if (block.Length == 0) return true;
-  const auto offset = static_cast<unsigned long long>(block.Offset);
-  if (offset >= file.size()) return false;
-  bytes = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(block.Length));
-  return static_cast<long long>(bytes.size()) == block.Length;
+  if (block.Offset < 0 || block.Length < 0 || block.Offset >= fileSize) return false;
+  part.Length = std::min(block.Length, fileSize - block.Offset);
+  return part.Length == block.Length;
+}
+
+bool BlockBytes(std::string_view file, const BlockPosition& block, std::string_view& bytes) {
+  BlockPosition part;
+  const bool whole = BlockPartIn(static_cast<long long>(file.size()), block, part);
+  bytes =
+      file.substr(part.Length > 0 ? static_cast<std::size_t>(part.Offset) : 0, static_cast<std::size_t>(part.Length));
+  return whole;
 }
 
 BlockPosition TextBlockOf(std::string_view record) {

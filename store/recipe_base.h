@@ -65,6 +65,9 @@ struct BlockPosition {
   bool Valid = true;
 };
 
+// The part of the block that lies in a file of fileSize bytes: its offset
+// and length in part; false when not all of it does or the position is no number.
+[[nodiscard]] bool BlockPartIn(long long fileSize, const BlockPosition& block, BlockPosition& part);
 // The block's bytes within a whole file's bytes (a mapped file): the part
 // that lies in the file; false when not all of it does or the position is no number.
 [[nodiscard]] bool BlockBytes(std::string_view file, const BlockPosition& block, std::string_view& bytes);

@@ -39,6 +39,14 @@ class AppendWriter {
     buffer_ += bytes;
     if (buffer_.size() >= kFlushSize) Flush();
   }
+  // Reads length bytes of source at offset into the buffer, to go to the end.
+  void AppendFrom(const StoreFile& source, long long offset, std::size_t length) {
+    CountFileStep();
+    const std::size_t at = buffer_.size();
+    buffer_.resize(at + length);
+    buffer_.resize(at + source.ReadInto(static_cast<off_t>(offset), buffer_.data() + at, length));
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
   // Copies length bytes of source at offset to the end, in the kernel.
   void CopyFrom(const StoreFile& source, long long offset, long long length) {
     Flush();
@@ -68,27 +76,30 @@ class AppendWriter {
 
 // Copies the kept blocks of one file into its work file. Blocks that lay
 // side by side in the old file go over as one run: a long run in one copy
-// inside the kernel, a short one from the mapped file through the writer's buffer.
+// inside the kernel, a short one read through the writer's buffer. Nothing
+// of the old file is held beyond that buffer, whatever its size.
 class BlockCopier {
  public:
   // starts: where the source's blocks begin (BlockStartsIn).
   BlockCopier(const std::string& source, const std::string& target, std::vector<long long> starts)
-      : in_(source, StoreFile::kRead), mapped_(source), out_(target), starts_(std::move(starts)) {}
+      : in_(source, StoreFile::kRead),
+        size_(in_.IsOpen() ? static_cast<long long>(in_.Size()) : 0),
+        out_(target),
+        starts_(std::move(starts)) {}
   // Copies the block's own readable part; moved gets its new place. False
   // when part of the block could not be read or ran into the next block (a
   // damaged record).
   bool Copy(BlockPosition block, BlockPosition& moved) {
     moved = {out_.Size() + runLength_, 0, true};
-    const bool own = LimitToOwnBytes(block, starts_, static_cast<long long>(mapped_.Bytes().size()));
-    std::string_view bytes;
-    const bool whole = BlockBytes(mapped_.Bytes(), block, bytes) && own;
-    const auto available = static_cast<long long>(bytes.size());
-    if (available > 0) {
-      if (block.Offset != runStart_ + runLength_) EndRun();
-      if (runLength_ == 0) runStart_ = block.Offset;
-      runLength_ += available;
+    const bool own = LimitToOwnBytes(block, starts_, size_);
+    BlockPosition part;
+    const bool whole = BlockPartIn(size_, block, part) && own;
+    if (part.Length > 0) {
+      if (part.Offset != runStart_ + runLength_) EndRun();
+      if (runLength_ == 0) runStart_ = part.Offset;
+      runLength_ += part.Length;
     }
-    moved.Length = available;
+    moved.Length = part.Length;
     return whole;
   }
   // Copies the last run and flushes the work file to disk.
@@ -103,11 +114,11 @@ class BlockCopier {
     if (runLength_ >= kKernelCopy)
       out_.CopyFrom(in_, runStart_, runLength_);
     else if (runLength_ > 0)
-      out_.Append(mapped_.Bytes().substr(static_cast<std::size_t>(runStart_), static_cast<std::size_t>(runLength_)));
+      out_.AppendFrom(in_, runStart_, static_cast<std::size_t>(runLength_));
     runLength_ = 0;
   }
   StoreFile in_;
-  MappedFile mapped_;
+  long long size_;
   AppendWriter out_;
   std::vector<long long> starts_;
   long long runStart_ = 0, runLength_ = 0;

@@ -44,16 +44,20 @@ off_t StoreFile::Size() const {
 
 std::string StoreFile::ReadAt(off_t offset, std::size_t count) const {
   std::string bytes(count, '\0');
+  bytes.resize(ReadInto(offset, bytes.data(), count));
+  return bytes;
+}
+
+std::size_t StoreFile::ReadInto(off_t offset, char* into, std::size_t count) const {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::pread(fd_, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
+    const ssize_t n = ::pread(fd_, into + done, count - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(path_);
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  bytes.resize(done);
-  return bytes;
+  return done;
 }
 
 void StoreFile::WriteAt(off_t offset, std::string_view bytes) {

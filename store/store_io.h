@@ -28,6 +28,8 @@ class StoreFile {
   off_t Size() const;
   // Up to count bytes at offset (fewer at the end of the file).
   std::string ReadAt(off_t offset, std::size_t count) const;
+  // The same into the caller's room; returns how many bytes were read.
+  std::size_t ReadInto(off_t offset, char* into, std::size_t count) const;
   void WriteAt(off_t offset, std::string_view bytes);
   // The same, but a failed write gives false (errno set) instead of ending the program.
   [[nodiscard]] bool TryWriteAt(off_t offset, std::string_view bytes);

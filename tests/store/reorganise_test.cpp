@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <random>
+#include <string>
+#include <string_view>
 
 #include "base/fileutil.h"
 #include "base/textutil.h"
@@ -267,6 +271,43 @@ TEST(RebuildRecipeBase, BlockRunningIntoTheNextKeepsOnlyItsOwnPart) {
 // A crash at any write, rename or delete of the reorganisation leaves a
 // RecipeBase that, once recovered, holds either all the old recipes or the
 // finished result: never a mixture, never a lost recipe.
+// The kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+long StatusKilobytes(std::string_view key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(key)) return std::atol(line.c_str() + key.size());
+  return 0;
+}
+
+// The old blocks stream through the writer's buffer: however large the block
+// files, the rebuild holds no more of them than that, also where every other
+// record is dropped and the kept blocks go over in short runs.
+TEST(RebuildRecipeBase, HoldsNoMoreOfTheBlocksThanItsBuffer) {
+  TempProgramDir dir;
+  constexpr long kRecipes = 2000;
+  constexpr long long kBlock = 16 << 10;
+  std::string index;
+  for (long n = 0; n < kRecipes; ++n) {
+    RecipeIndexRecord r;
+    r.SetNumber(field::kTextOffset, n * kBlock);
+    r.SetNumber(field::kTextLength, kBlock);
+    r.SetNumber(field::kIngredientOffset, n);
+    r.SetNumber(field::kIngredientLength, 1);
+    r.bytes[field::kMarkFlag.Offset] = n % 2 == 1 ? kMarked : kNotMarked;
+    index += r.bytes;
+  }
+  dir.Write("DATEN/REZEPTE.IND", index);
+  dir.Write("DATEN/REZEPTE.DAT", std::string(static_cast<std::size_t>(kRecipes * kBlock), 'x'));
+  dir.Write("DATEN/REZEPTE.ZUT", std::string(kRecipes, LineEnd));
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts anew from here
+  const long before = StatusKilobytes("VmRSS:");
+  const ReorganiseResult result = RebuildRecipeBase(Files(), "DATEN/", ReorganiseMode::kDeleteMarked);
+  const long grown = StatusKilobytes("VmHWM:") - before;
+  EXPECT_EQ(result.Kept, kRecipes / 2);
+  EXPECT_EQ(dir.Read("DATEN/REZEPTE.DAT").size(), static_cast<std::size_t>(kRecipes / 2 * kBlock));
+  EXPECT_LT(grown, 8 << 10) << "kilobytes more at the peak, for a block file of " << kRecipes * kBlock / 1024 << " KB";
+}
+
 TEST(RebuildRecipeBase, CrashAtEveryStepLosesNothing) {
   for (long step = 1;; ++step) {
     Fixture f({"Eins", "Zwei", "Drei", "Vier", "Fuenf"});
