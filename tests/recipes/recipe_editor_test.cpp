@@ -35,6 +35,14 @@ class RecipeEditorTest : public RecipeDialogTest {
     Type(utf8);
     Keys({"Enter"});
   }
+  // Hands recipe n over to the editor, as the recipe page does.
+  void HandOver(long n) {
+    RecipeIndexRecord record;
+    Recipe recipe;
+    ASSERT_TRUE(ReadRecord(Paths().IndexFile, n, record));
+    ASSERT_TRUE(ReadRecipe(CurrentRecipeFiles(), record, recipe));
+    dir_.Write("TEMP.$$$", HandOverText(n, recipe));
+  }
 };
 
 TEST_F(RecipeEditorTest, ANewRecipeIsSavedByteForByte) {
@@ -257,11 +265,7 @@ TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
     DeleteRecipeFiles(CurrentRecipeFiles());
     Add("Apfel", {{"1", "", "Apfel"}}, {"a"});
     Add("Birne", {{"2", "", "Birnen"}}, {"b"});
-    RecipeIndexRecord record;
-    Recipe recipe;
-    ASSERT_TRUE(ReadRecord(Paths().IndexFile, 1, record));
-    EXPECT_TRUE(ReadRecipe(CurrentRecipeFiles(), record, recipe));
-    dir_.Write("TEMP.$$$", HandOverText(1, recipe));
+    HandOver(1);
     TypeField("Apfelmus");
     Keys({"F10"});
     testhook::FailAtFileStep(step);
@@ -277,6 +281,7 @@ TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
     EXPECT_FALSE(dir_.Exists("DATEN/SPEICHER.$$$")) << step;
     std::vector<std::string> titles;
     for (int n = 1; n <= RecipeCount(Paths().IndexFile); ++n) {
+      RecipeIndexRecord record;
       ASSERT_TRUE(ReadRecord(Paths().IndexFile, n, record));
       Recipe read;
       EXPECT_TRUE(ReadRecipe(CurrentRecipeFiles(), record, read)) << step;
@@ -303,11 +308,7 @@ TEST_F(RecipeEditorTest, ACrashWhileSavingNeverLosesTheRecipe) {
 TEST_F(RecipeEditorTest, APowerCutWhileSavingLeavesTheOldOrTheNewRecipe) {
   Add("Apfel", {{"1", "", "Apfel"}}, {"a"});
   Add("Birne", {{"2", "", "Birnen"}}, {"b"});
-  RecipeIndexRecord record;
-  Recipe recipe;
-  ASSERT_TRUE(ReadRecord(Paths().IndexFile, 1, record));
-  ASSERT_TRUE(ReadRecipe(CurrentRecipeFiles(), record, recipe));
-  dir_.Write("TEMP.$$$", HandOverText(1, recipe));
+  HandOver(1);
   TypeField("Apfelmus");
   Keys({"F10"});
   const auto contents = [] {
@@ -365,11 +366,7 @@ TEST_F(RecipeEditorTest, AFailedPurgeIsFinishedByTheNextStart) {
     DeleteRecipeFiles(CurrentRecipeFiles());
     Add("Birne", {{"2", "", "Birnen"}}, {"b"});
     Add("Apfel", {{"1", "", "Apfel"}}, {"a"});
-    RecipeIndexRecord record;
-    Recipe recipe;
-    ASSERT_TRUE(ReadRecord(Paths().IndexFile, 2, record));
-    ASSERT_TRUE(ReadRecipe(CurrentRecipeFiles(), record, recipe));
-    dir_.Write("TEMP.$$$", HandOverText(2, recipe));
+    HandOver(2);
     TypeField("Apfelmus");
     Keys({"F10", "Esc"});
     const std::string blocked = dir_.Path() + "/DATEN/REZEPTE.IND.tmp$";  // the purged index cannot be written
