@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <execution>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -39,14 +40,6 @@ class AppendWriter {
     buffer_ += bytes;
     if (buffer_.size() >= kFlushSize) Flush();
   }
-  // Reads length bytes of source at offset into the buffer, to go to the end.
-  void AppendFrom(const StoreFile& source, long long offset, std::size_t length) {
-    CountFileStep();
-    const std::size_t at = buffer_.size();
-    buffer_.resize(at + length);
-    buffer_.resize(at + source.ReadInto(static_cast<off_t>(offset), buffer_.data() + at, length));
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
   // Copies length bytes of source at offset to the end, in the kernel.
   void CopyFrom(const StoreFile& source, long long offset, long long length) {
     Flush();
@@ -76,8 +69,10 @@ class AppendWriter {
 
 // Copies the kept blocks of one file into its work file. Blocks that lay
 // side by side in the old file go over as one run: a long run in one copy
-// inside the kernel, a short one read through the writer's buffer. Nothing
-// of the old file is held beyond that buffer, whatever its size.
+// inside the kernel, a short one through the writer's buffer. Short runs that
+// follow each other come from a window of the old file read a megabyte at a
+// time; one elsewhere is read alone. Nothing of the old file is held beyond
+// the window, whatever its size.
 class BlockCopier {
  public:
   // starts: where the source's blocks begin (BlockStartsIn).
@@ -110,18 +105,33 @@ class BlockCopier {
 
  private:
   static constexpr long long kKernelCopy = 64 << 10;  // runs from this length on
+  static constexpr long long kWindow = 1 << 20;
   void EndRun() {
     if (runLength_ >= kKernelCopy)
       out_.CopyFrom(in_, runStart_, runLength_);
     else if (runLength_ > 0)
-      out_.AppendFrom(in_, runStart_, static_cast<std::size_t>(runLength_));
+      out_.Append(ShortRun());
     runLength_ = 0;
+  }
+  // The short run's bytes (runs are shorter than the window).
+  std::string_view ShortRun() {
+    const long long windowEnd = windowStart_ + windowLength_;
+    if (runStart_ < windowStart_ || runStart_ + runLength_ > windowEnd) {
+      const bool onward = runStart_ >= windowStart_ && runStart_ < windowEnd + kWindow;
+      windowStart_ = runStart_;
+      windowLength_ = static_cast<long long>(in_.ReadInto(static_cast<off_t>(runStart_), window_.get(),
+                                                          static_cast<std::size_t>(onward ? kWindow : runLength_)));
+    }
+    return {window_.get() + (runStart_ - windowStart_),
+            static_cast<std::size_t>(std::min(runLength_, windowLength_ - (runStart_ - windowStart_)))};
   }
   StoreFile in_;
   long long size_;
   AppendWriter out_;
   std::vector<long long> starts_;
   long long runStart_ = 0, runLength_ = 0;
+  std::unique_ptr<char[]> window_ = std::make_unique_for_overwrite<char[]>(kWindow);
+  long long windowStart_ = 0, windowLength_ = 0;  // the old file's bytes held in the window
 };
 
 bool IsKept(const RecipeIndexRecord& record, ReorganiseMode mode) {
