@@ -452,10 +452,17 @@ void AppendLaidOutBlock(std::string& block, const std::vector<IngredientSlot>& s
 // A damaged block can hold a separator or heading mark inside an entry's
 // part; the writer turns such a byte into a blank, so the reader does the
 // same (and trims again), and the recipe reads back the same after a write.
-// The part from `from` on is blanked and trimmed at the sides; a part
-// that needs it is copied to the end of blanked first, which must have room
-// for it (the view points there).
-std::string_view WithoutStrayBytes(std::string_view part, std::size_t from, TrimSides sides, std::string& blanked) {
+// Where the parts of a block's entries are copied to be blanked: room is
+// their most (the block's size), reserved at the first copy, so that no
+// view into the bytes moves.
+struct BlankedParts {
+  std::string& Bytes;
+  std::size_t Room;
+};
+
+// The part from `from` on is blanked and trimmed at the sides; a part that
+// needs it is copied to blanked first (the view points there).
+std::string_view WithoutStrayBytes(std::string_view part, std::size_t from, TrimSides sides, BlankedParts blanked) {
   static constexpr char kStray[] = {LineEnd, PairSeparator, AmountSeparator, UnitSeparator, HeadingMark};
   const std::string_view stray(kStray, sizeof kStray);
   // All of them are control bytes: most parts are passed over by a test a byte.
@@ -464,11 +471,13 @@ std::string_view WithoutStrayBytes(std::string_view part, std::size_t from, Trim
   };
   if (from >= part.size() || std::none_of(part.begin() + static_cast<std::ptrdiff_t>(from), part.end(), isStray))
     return part;
-  const std::size_t start = blanked.size();
-  blanked += part;
-  for (std::size_t i = start + from; i < blanked.size(); ++i)
-    if (isStray(blanked[i])) blanked[i] = ' ';
-  const std::string_view all(blanked);
+  std::string& bytes = blanked.Bytes;
+  if (bytes.empty()) bytes.reserve(blanked.Room);
+  const std::size_t start = bytes.size();
+  bytes += part;
+  for (std::size_t i = start + from; i < bytes.size(); ++i)
+    if (isStray(bytes[i])) bytes[i] = ' ';
+  const std::string_view all(bytes);
   const std::string_view rest = TrimmedView(all.substr(start + from), sides);
   // A kept head (the heading mark) is only ever trimmed on the right, so it and the rest stay joined.
   return from == 0 ? rest : all.substr(start, static_cast<std::size_t>(rest.data() - all.data()) + rest.size() - start);
@@ -476,7 +485,7 @@ std::string_view WithoutStrayBytes(std::string_view part, std::size_t from, Trim
 
 // Reads one entry (a half of a line) into slot; false when nothing is left
 // of it once stray bytes are blanked (the writer leaves such an entry out).
-bool ViewEntry(std::string_view entry, int column, SlotView& slot, std::string& blanked) {
+bool ViewEntry(std::string_view entry, int column, SlotView& slot, BlankedParts blanked) {
   slot.Column = column;
   StoredEntry parts;
   const bool heading = !entry.empty() && entry[0] == HeadingMark;
@@ -498,7 +507,6 @@ bool ViewEntry(std::string_view entry, int column, SlotView& slot, std::string& 
 template <typename Take>
 void ForEachEntry(std::string_view block, std::string& blanked, Take take) {
   blanked.clear();
-  blanked.reserve(block.size());  // every part is copied at most once: no view into it moves
   ForEachLine(block, [&](std::string_view line) {
     const std::size_t sep = line.find(PairSeparator);
     const std::string_view halves[2] = {line.substr(0, sep),
@@ -507,16 +515,15 @@ void ForEachEntry(std::string_view block, std::string& blanked, Take take) {
       const std::string_view half = halves[column - 1];
       if (IsBlankEntry(half)) continue;
       SlotView slot;
-      if (ViewEntry(half, column, slot, blanked)) take(slot);
+      if (ViewEntry(half, column, slot, {blanked, block.size()})) take(slot);
     }
   });
 }
 
 IngredientSlot ParseEntry(std::string_view entry, int column) {
   std::string blanked;
-  blanked.reserve(entry.size());
   SlotView view;
-  ViewEntry(entry, column, view, blanked);
+  ViewEntry(entry, column, view, {blanked, entry.size()});
   return {std::string(view.Amount), std::string(view.Unit), std::string(view.Name), column};
 }
 
