@@ -35,17 +35,23 @@ std::vector<std::pair<std::string, std::string>> ReadMark(const std::string& pat
   std::vector<std::pair<std::string, std::string>> files;
   if (lines.empty() || lines.size() % 2 != 0) return {};
   for (std::size_t i = 0; i < lines.size(); i += 2) {
-    if (!IsWorkName(lines[i]) || !IsPlainFileName(lines[i + 1])) return {};
+    if ((!lines[i].empty() && !IsWorkName(lines[i])) || !IsPlainFileName(lines[i + 1])) return {};
     files.emplace_back(lines[i], lines[i + 1]);
   }
   return files;
 }
 
-// Renames every work file still there over its target, syncs the
-// directories and removes the mark.
+// Renames every work file still there over its target (removes a target
+// without one), syncs the directories and removes the mark.
 void PutInPlace(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files) {
   std::set<std::string> directories = {dir};
   for (const auto& [work, target] : files) {
+    if (work.empty()) {
+      if (!EntryExists(dir + target)) continue;  // removed before the crash
+      CountFileStep();
+      DeleteFile(dir + target);
+      continue;
+    }
     const std::string from = dir + work;
     directories.insert(DirectoryOf(from));
     if (!EntryExists(from)) continue;  // put in place before the crash
@@ -67,14 +73,17 @@ void FileChange::Replace(std::string work, std::string target) {
   files_.emplace_back(std::move(work), std::move(target));
 }
 
+void FileChange::Remove(std::string target) { files_.emplace_back(std::string(), std::move(target)); }
+
 bool FileChange::Commit() {
   std::set<std::string> directories;
   std::string mark;
   for (const auto& [work, target] : files_) {
+    mark += work + "\r\n" + target + "\r\n";
+    if (work.empty()) continue;
     const std::string path = dir_ + work;
     if (!SyncFile(path)) return false;
     directories.insert(DirectoryOf(path));
-    mark += work + "\r\n" + target + "\r\n";
   }
   for (const std::string& d : directories) SyncDirectory(d);  // the roll forward must find them
   CountFileStep();

@@ -1,5 +1,5 @@
 // A change of several files in one directory with one commit point: a crash
-// at any moment leaves every file old or every file new.
+// at any moment leaves every file old or every file new (or removed).
 #pragma once
 #include <string>
 #include <string_view>
@@ -19,6 +19,8 @@ class FileChange {
   // directory below it) goes to the name target in dir. Files go in place
   // in the order they were added.
   void Replace(std::string work, std::string target);
+  // The file target in dir is removed, in its turn among the files put in place.
+  void Remove(std::string target);
   // Syncs the new files, writes the mark, puts the files in place and
   // removes the mark. False when the mark could not be written: then
   // nothing changed and the work files are still there.

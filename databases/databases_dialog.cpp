@@ -174,9 +174,11 @@ void DeleteDatabase() {
   // A name that is no file name (a damaged list) never reaches the disk.
   const std::string name = DatabaseNameOf(line);
   lines.erase(lines.begin() + (k - 1));
-  // The entry goes first: a list that cannot be written keeps the database whole.
-  if (!WriteDatabaseList(dataDir, lines)) return ReportListNotWritten();
-  if (IsValidDatabaseName(name) && name != kStandardDatabase) DeleteRecipeFiles(DatabaseFiles(dataDir, name));
+  // Entry and files go in one change: a list that cannot be written keeps the database whole.
+  const bool removed = IsValidDatabaseName(name) && name != kStandardDatabase
+                           ? DeleteDatabaseFiles(dataDir, DatabaseFiles(dataDir, name), lines)
+                           : WriteDatabaseList(dataDir, lines);
+  if (!removed) return ReportListNotWritten();
   ShowMessage({.Column = 20,
                .Row = 20,
                .Title = "Datenbank löschen"_cp,

@@ -1,5 +1,6 @@
 #include "store/databases.h"
 
+#include <functional>
 #include <utility>
 
 #include "base/file_change.h"
@@ -36,20 +37,38 @@ bool WriteDatabaseList(std::string_view dataDir, const std::vector<std::string>&
   return ReplaceFileThrough(dir + std::string(kListFile), dir + std::string(kListWorkFile), ListText(lines));
 }
 
-bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, const RecipeFiles& to,
-                         const std::vector<std::string>& lines) {
-  const std::string dir(dataDir), work = dir + std::string(kListWorkFile);
+namespace {
+// Writes the lines as the list's work file and commits them in one change
+// with what addFiles puts into it.
+bool ChangeWithList(const std::string& dir, const std::vector<std::string>& lines,
+                    const std::function<void(FileChange&)>& addFiles) {
+  const std::string work = dir + std::string(kListWorkFile);
   CountFileStep();
   if (!ReplaceFile(work, ListText(lines))) return false;
   FileChange change(dir);
-  for (const auto& [old, renamed] : {std::pair{from.IndexFile, to.IndexFile},
-                                     {from.RecipeTextFile, to.RecipeTextFile},
-                                     {from.IngredientFile, to.IngredientFile}})
-    if (FileExists(old)) change.Replace(FileNameOf(ResolvePath(old)), FileNameOf(renamed));
+  addFiles(change);
   change.Replace(std::string(kListWorkFile), std::string(kListFile));
   if (change.Commit()) return true;
   DeleteFile(work);
   return false;
+}
+}  // namespace
+
+bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, const RecipeFiles& to,
+                         const std::vector<std::string>& lines) {
+  return ChangeWithList(std::string(dataDir), lines, [&](FileChange& change) {
+    for (const auto& [old, renamed] : {std::pair{from.IndexFile, to.IndexFile},
+                                       {from.RecipeTextFile, to.RecipeTextFile},
+                                       {from.IngredientFile, to.IngredientFile}})
+      if (FileExists(old)) change.Replace(FileNameOf(ResolvePath(old)), FileNameOf(renamed));
+  });
+}
+
+bool DeleteDatabaseFiles(std::string_view dataDir, const RecipeFiles& files, const std::vector<std::string>& lines) {
+  return ChangeWithList(std::string(dataDir), lines, [&](FileChange& change) {
+    for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile})
+      if (FileExists(path)) change.Remove(FileNameOf(ResolvePath(path)));
+  });
 }
 
 std::string DatabaseNameOf(std::string_view line) {

@@ -20,6 +20,11 @@ std::vector<std::string> ReadDatabaseList(std::string_view dataDir);
 // and new list. False when that failed (nothing changed).
 [[nodiscard]] bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, const RecipeFiles& to,
                                        const std::vector<std::string>& lines);
+// Removes the database's files (those there) and writes the lines in one
+// change: a crash leaves files and old list, or neither files nor entry.
+// False when that failed (nothing changed).
+[[nodiscard]] bool DeleteDatabaseFiles(std::string_view dataDir, const RecipeFiles& files,
+                                       const std::vector<std::string>& lines);
 // A list line's parts: the NAME after the last "~" (trimmed) and the information before it (trimmed).
 std::string DatabaseNameOf(std::string_view line);
 std::string DatabaseInformationOf(std::string_view line);

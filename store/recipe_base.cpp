@@ -11,9 +11,11 @@
 #include <cerrno>
 
 #include "base/config.h"
+#include "base/file_change.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "store/recipe_appender.h"
 #include "store/store_io.h"
 #include "store/store_state.h"
@@ -175,7 +177,21 @@ bool ReplaceIndex(std::string_view indexPath, std::string_view records) {
 }
 
 void DeleteRecipeFiles(const RecipeFiles& files) {
-  for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile}) DeleteFile(path);
+  const std::string paths[] = {ResolvePath(files.IndexFile), ResolvePath(files.RecipeTextFile),
+                               ResolvePath(files.IngredientFile)};
+  // One change: a crash leaves all three files or none, not blocks without their index.
+  const std::string dir = DirectoryOf(paths[0]);
+  FileChange change(dir);
+  bool any = false, together = true;
+  for (const std::string& path : paths) {
+    together = together && DirectoryOf(path) == dir;
+    if (!EntryExists(path)) continue;
+    change.Remove(FileNameOf(path));
+    any = true;
+  }
+  if (!any || (together && change.Commit())) return;
+  // No mark could be written (a full disk): one by one, the index first.
+  for (const std::string& path : paths) DeleteFile(path);
 }
 
 long RecipeCount(std::string_view indexPath) {

@@ -113,7 +113,8 @@ RecipeFiles CurrentRecipeFiles();
 RecipeFiles DatabaseFiles(std::string_view dataDir, std::string_view name);
 // True when all three files exist.
 [[nodiscard]] bool RecipeFilesExist(const RecipeFiles& files);
-// Deletes the three files; missing ones are no error.
+// Deletes the three files as one change (a crash leaves all or none);
+// missing ones are no error.
 void DeleteRecipeFiles(const RecipeFiles& files);
 // Replaces the index (NAME.IND) with the records: written whole, synced and
 // renamed over it. NAME.DAT and NAME.ZUT are synced first, so that a record

@@ -310,8 +310,7 @@ ReorganiseResult RebuildRecipeBase(const RecipeFiles& files, std::string_view da
     newIndex.Finish();
   }
   if (result.Kept == 0) {
-    // A RecipeBase without recipes has no files; the index goes first.
-    for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile}) DeleteCounted(path);
+    DeleteRecipeFiles(files);  // a RecipeBase without recipes has no files
     for (const std::string_view work : kWorkFiles) DeleteCounted(dir + std::string(work));
     return result;
   }
@@ -337,7 +336,7 @@ std::optional<FileFailure> PurgeIndex(const RecipeFiles& files) {
       kept.append(index, at, kRecordSize);
   }
   if (kept.empty()) {
-    DeleteRecipeFiles(files);  // the index first: a RecipeBase without recipes has no files
+    DeleteRecipeFiles(files);  // a RecipeBase without recipes has no files
   } else if (dropped > 0 && !ReplaceIndex(files.IndexFile, kept)) {
     return FileFailure{files.IndexFile, errno};
   }

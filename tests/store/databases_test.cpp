@@ -45,9 +45,10 @@ TEST(DatabaseList, NamesThatMayBecomeFileNames) {
   EXPECT_FALSE(IsValidDatabaseName("MEN\x8E"));  // Ä
 }
 
-// A rename killed at any step leaves, once start-up has recovered, the old
-// names with the old list or the new names with the new list.
-TEST(DatabaseList, RenameKilledAtAnyStepIsAllOrNothing) {
+// A rename killed at any step or cut by a power loss leaves, once start-up
+// has recovered, the old names with the old list or the new names with the
+// new list; a deletion the files with their entry or neither.
+TEST(DatabaseList, RenameAndDeleteAreAllOrNothing) {
   TempProgramDir dir;
   const auto state = [&dir] {
     std::string s;
@@ -96,6 +97,11 @@ TEST(DatabaseList, RenameKilledAtAnyStepIsAllOrNothing) {
       },
       state, [] { RecoverInterruptedWork("."); });
   EXPECT_EQ(state(), after);
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir.Path(),
+      [] { EXPECT_TRUE(DeleteDatabaseFiles("DATEN/", DatabaseFiles("DATEN/", "ESSEN"), {"Menü~MENU"_cp.str()})); },
+      state, [] { RecoverInterruptedWork("."); });
+  EXPECT_EQ(state(), "-|-|-|-|-|-|Menü~MENU\r\n|"_cp.str());
 }
 
 }  // namespace

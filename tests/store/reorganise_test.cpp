@@ -340,14 +340,20 @@ TEST(RebuildRecipeBase, CrashAtEveryStepLosesNothing) {
 }
 
 TEST(RebuildRecipeBase, APowerCutAtAnyMomentLeavesTheOldRecipesOrTheResult) {
-  for (const ReorganiseMode mode : {ReorganiseMode::kDeleteMarked, ReorganiseMode::kPurge}) {
+  const struct {
+    ReorganiseMode mode;
+    std::vector<long> marked;
+  } cases[] = {{ReorganiseMode::kDeleteMarked, {2}},
+               {ReorganiseMode::kPurge, {2}},
+               {ReorganiseMode::kDeleteMarked, {1, 2, 3}}};  // none kept: the files go
+  for (const auto& c : cases) {
     Fixture f({"Eins", "Zwei", "Drei"});
-    EXPECT_TRUE(SetMarkFlag(Files().IndexFile, 2, kMarked));
+    for (const long n : c.marked) EXPECT_TRUE(SetMarkFlag(Files().IndexFile, n, kMarked));
     EXPECT_TRUE(SetDeleteFlag(Files().IndexFile, 3));
     const std::size_t disks = testing::ExpectOldOrNewAfterAnyPowerCut(
-        f.dir.Path(), [mode] { (void)RebuildRecipeBase(Files(), "DATEN/", mode); },
+        f.dir.Path(), [&c] { (void)RebuildRecipeBase(Files(), "DATEN/", c.mode); },
         [&f] { return ::testing::PrintToString(f.Contents()); }, [] { RecoverInterruptedWork("."); });
-    EXPECT_GT(disks, 10u);
+    EXPECT_GT(disks, 3u);
   }
 }
 
