@@ -1,11 +1,10 @@
 #include "ui/picklist.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "base/file_journal.h"
 #include "base/fileutil.h"
 #include "base/text_lines.h"
 #include "base/textutil.h"
@@ -161,8 +160,15 @@ bool WriteListFile(std::string_view name, std::string_view bytes) {
   const std::string path = HostPath(name);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   const bool written = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f != nullptr && std::fclose(f) == 0 && written) return true;
-  ::unlink(path.c_str());
+  if (f != nullptr) {
+    file_journal::Created(path);
+    file_journal::Truncated(path, 0);
+  }
+  if (f != nullptr && std::fclose(f) == 0 && written) {
+    file_journal::Appended(path, bytes);
+    return true;
+  }
+  DeleteFile(path);
   ShowError("Datei " + HostNameToScreen(path) + " kann nicht geschrieben werden !");
   return false;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/config.h"
+#include "base/file_journal.h"
 #include "base/fileutil.h"
 #include "base/text_lines.h"
 #include "base/textutil.h"
@@ -56,6 +57,11 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   struct stat st {};
   const bool flushed =
       std::fflush(f) == 0 && ::fstat(::fileno(f), &st) == 0 && (!S_ISREG(st.st_mode) || ::fsync(::fileno(f)) == 0);
+  if (S_ISREG(st.st_mode)) {
+    file_journal::Created(path);
+    if (written) file_journal::Appended(path, bytes);
+    if (flushed) file_journal::Synced(path);
+  }
   return std::fclose(f) == 0 && written && flushed;
 }
 
