@@ -1,5 +1,8 @@
 #include "printing/index_listing.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "store/recipe_base.h"
+#include "store/reorganise.h"
 #include "ui/file_dialog.h"
 #include "ui/input_form.h"
 #include "ui/output_file.h"
@@ -30,16 +34,28 @@ constexpr std::string_view kEol = "\r\n";
 constexpr std::string_view kKindFile = work_file::kList;
 constexpr std::string_view kScreenOnlyFile = work_file::kList;
 
-// Appends the trimmed title, filled with dots to the title width.
-void AppendDottedTitle(std::string& out, std::string_view record) {
-  const std::string_view title = TrimmedView(record.substr(field::kTitle.Offset, field::kTitle.Width));
-  out += title;
-  if (title.size() < field::kTitle.Width) out.append(field::kTitle.Width - title.size(), '.');
+// Where the key's parts lie (see kListingKeySize).
+constexpr std::size_t TitleAt(IndexKind kind) { return kind == IndexKind::kTitle ? 0 : kCategoryKey; }
+constexpr std::size_t CategoriesAt(IndexKind kind) { return kind == IndexKind::kTitle ? field::kTitle.Width : 0; }
+// Lines of the body a piece holds: many pieces for the cores, each a few hundred kilobytes.
+constexpr std::size_t kPieceLines = 4096;
+
+// The key of the record at place i of the listing.
+std::string_view KeyAt(const ListingKeys& keys, std::size_t i) {
+  return {keys.Keys.get() + static_cast<std::size_t>(keys.Order[i]) * kListingKeySize, kListingKeySize};
 }
 
-std::string_view FirstCategoryView(std::string_view record) {
-  const std::string_view key = record.substr(field::kCategories.Offset, kCategoryKey);
-  return key.substr(0, key.find(' '));
+// The first category: the key's categories cut before the first blank.
+std::string_view FirstCategory(std::string_view key, IndexKind kind) {
+  const std::string_view categories = key.substr(CategoriesAt(kind), kCategoryKey);
+  return categories.substr(0, categories.find(' '));
+}
+
+// Appends the trimmed title, filled with dots to the title width.
+void AppendDottedTitle(std::string& out, std::string_view key, IndexKind kind) {
+  const std::string_view title = TrimmedView(key.substr(TitleAt(kind), field::kTitle.Width));
+  out += title;
+  if (title.size() < field::kTitle.Width) out.append(field::kTitle.Width - title.size(), '.');
 }
 
 void AppendFrame(std::string& out, const IndexFrameLines& lines) {
@@ -49,37 +65,45 @@ void AppendFrame(std::string& out, const IndexFrameLines& lines) {
   out += kEol;
 }
 
-void AppendTitleBody(std::string& out, const std::vector<std::string_view>& records) {
-  bool first = true;
-  char group = 0;
-  for (const std::string_view record : records) {
-    if (first || record[0] != group) {
-      if (!first) out += kEol;
-      first = false;
-      group = record[0];
-      out += " --| " + std::string(1, group) + " |--" + std::string(kEol);
+// The lines of places from..to-1 of the listing; a group begins where the
+// title's first byte differs from the place before.
+void AppendTitleLines(std::string& out, const ListingKeys& keys, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const std::string_view key = KeyAt(keys, i);
+    if (i == 0 || KeyAt(keys, i - 1)[0] != key[0]) {
+      if (i != 0) out += kEol;
+      out += " --| ";
+      out += key[0];
+      out += " |--";
+      out += kEol;
     }
-    // Appended piece by piece: a listing has a line for every recipe.
     out += ' ';
-    AppendDottedTitle(out, record);
+    AppendDottedTitle(out, key, IndexKind::kTitle);
     out += ' ';
-    out += FirstCategoryView(record);
+    out += FirstCategory(key, IndexKind::kTitle);
     out += kEol;
   }
 }
 
-void AppendCategoryBody(std::string& out, const std::vector<std::string_view>& records) {
-  std::string group;
-  for (const std::string_view record : records) {
-    const std::string_view category = FirstCategoryView(record);
-    if (category != group) {
-      if (!group.empty()) out += kEol;
-      group = category;
-      out += " " + group + std::string(kEol);
-      out += " " + std::string(group.size(), '-') + std::string(kEol);
+// The same for categories: a group begins where the first category differs
+// from the place before; the records without one come first, without a heading.
+void AppendCategoryLines(std::string& out, const ListingKeys& keys, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const std::string_view key = KeyAt(keys, i);
+    const std::string_view category = FirstCategory(key, IndexKind::kCategory);
+    const std::string_view before =
+        i == 0 ? std::string_view() : FirstCategory(KeyAt(keys, i - 1), IndexKind::kCategory);
+    if (category != before) {
+      if (!before.empty()) out += kEol;
+      out += ' ';
+      out += category;
+      out += kEol;
+      out += ' ';
+      out.append(category.size(), '-');
+      out += kEol;
     }
     out += " - ";
-    AppendDottedTitle(out, record);
+    AppendDottedTitle(out, key, IndexKind::kCategory);
     out += kEol;
   }
 }
@@ -166,25 +190,23 @@ InputForm IndexForm(IndexKind kind) {
 
 }  // namespace
 
-std::string FirstCategory(std::string_view record) { return std::string(FirstCategoryView(record)); }
-
-std::vector<std::string_view> SortedIndexRecords(std::string_view index, IndexKind kind, bool onlyMarked) {
-  std::vector<std::uint32_t> numbers;
-  const std::size_t count = index.size() / kRecordSize;
-  numbers.reserve(count);
+bool ReadListingKeys(std::string_view indexPath, IndexKind kind, bool onlyMarked, ListingKeys& keys) {
+  const auto count = static_cast<std::size_t>(RecipeCount(indexPath));
+  keys.Keys = std::make_unique_for_overwrite<char[]>(count * kListingKeySize);
+  std::vector<char> listed(count);
+  const bool read = ReadRecordPieces(indexPath, count, [&](std::size_t first, std::string_view records) {
+    char* key = keys.Keys.get() + first * kListingKeySize;
+    for (std::size_t at = 0; at < records.size(); at += kRecordSize, key += kListingKeySize) {
+      std::memcpy(key + TitleAt(kind), records.data() + at, field::kTitle.Width);
+      std::memcpy(key + CategoriesAt(kind), records.data() + at + field::kCategories.Offset, kCategoryKey);
+      listed[first + at / kRecordSize] = !onlyMarked || records[at + field::kMarkFlag.Offset] == kMarked;
+    }
+  });
+  keys.Order.clear();
   for (std::size_t i = 0; i < count; ++i)
-    if (!onlyMarked || index[i * kRecordSize + field::kMarkFlag.Offset] == kMarked)
-      numbers.push_back(static_cast<std::uint32_t>(i));
-  // Within a category the titles stand in order too.
-  if (kind == IndexKind::kTitle) {
-    SortRecordNumbers(index.data(), numbers, 0, kRecordSize, false);
-  } else {
-    SortRecordNumbers(index.data(), numbers, field::kCategories.Offset, kCategoryKey, true);
-  }
-  std::vector<std::string_view> records;
-  records.reserve(numbers.size());
-  for (const std::uint32_t n : numbers) records.push_back(index.substr(n * kRecordSize, kRecordSize));
-  return records;
+    if (listed[i]) keys.Order.push_back(static_cast<std::uint32_t>(i));
+  SortRecordNumbers(keys.Keys.get(), kListingKeySize, keys.Order, 0, kListingKeySize);
+  return read;
 }
 
 std::string CentreIndexLine(std::string_view line) {
@@ -197,18 +219,41 @@ std::string CentreIndexLine(std::string_view line) {
   return std::string(blanks, ' ') + std::string(line);
 }
 
-std::string IndexListingText(const std::vector<std::string_view>& records, IndexKind kind,
-                             const IndexFrameLines& header, const IndexFrameLines& footer) {
-  std::string out;
-  out.reserve(records.size() * (field::kTitle.Width + 16));  // a line for every recipe
-  AppendFrame(out, header);
-  if (kind == IndexKind::kTitle) {
-    AppendTitleBody(out, records);
-  } else {
-    AppendCategoryBody(out, records);
-  }
-  AppendFrame(out, footer);
-  return out;
+std::vector<std::string> IndexListingPieces(const ListingKeys& keys, IndexKind kind, const IndexFrameLines& header,
+                                            const IndexFrameLines& footer) {
+  const std::size_t lines = keys.Order.size();
+  const std::size_t body = (lines + kPieceLines - 1) / kPieceLines;
+  std::vector<std::string> pieces(body + 2);
+  AppendFrame(pieces.front(), header);
+  const auto makePieces = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      std::string& out = pieces[k + 1];
+      const std::size_t first = k * kPieceLines, last = std::min(lines, first + kPieceLines);
+      out.reserve((last - first) * (field::kTitle.Width + 16));  // a line for every recipe
+      if (kind == IndexKind::kTitle)
+        AppendTitleLines(out, keys, first, last);
+      else
+        AppendCategoryLines(out, keys, first, last);
+    }
+  };
+  if (lines < kParallelRecords)
+    makePieces(0, body);
+  else
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, body),
+                      [&](const tbb::blocked_range<std::size_t>& r) { makePieces(r.begin(), r.end()); });
+  AppendFrame(pieces.back(), footer);
+  return pieces;
+}
+
+ListingWritten WriteIndexListing(std::string_view indexPath, const std::string& target, IndexKind kind, bool onlyMarked,
+                                 const IndexFrameLines& header, const IndexFrameLines& footer) {
+  ListingKeys keys;
+  if (!ReadListingKeys(indexPath, kind, onlyMarked, keys)) return ListingWritten::kNoIndex;
+  if (onlyMarked && keys.Order.empty()) return ListingWritten::kNoneMarked;
+  ReplacementFile file(target);
+  for (const std::string& piece : IndexListingPieces(keys, kind, header, footer))
+    static_cast<void>(file.Write(piece));  // a failed write fails the commit
+  return file.Commit() ? ListingWritten::kDone : ListingWritten::kWriteFailed;
 }
 
 void BuildIndexListing(std::string_view listingFile, IndexKind kind, std::string_view onlyMarked) {
@@ -219,23 +264,22 @@ void BuildIndexListing(std::string_view listingFile, IndexKind kind, std::string
                .Text = working,
                .Wait = NoticeWait::kNone});
   PresentScreen();
-  std::string index;
-  if (!ReadWholeFile(ResolvePath(Paths().IndexFile), index)) return ShowNoRecipeBase();
-  const bool marked = onlyMarked == "X";
-  const std::vector<std::string_view> records = SortedIndexRecords(index, kind, marked);
-  if (marked && records.empty()) {
-    ShowMessage({.Column = 15,
-                 .Row = 20,
-                 .Title = "Hinweis",
-                 .Text = "Keine markierten Rezepte gefunden !  <TASTE>",
-                 .Wait = NoticeWait::kAnyKey});
-    return;
-  }
   const std::string target = HostPath(listingFile);
   const ProgramConfig& config = Config();
-  if (!ReplaceFile(target, IndexListingText(records, kind, config.IndexHeaderLines, config.IndexFooterLines))) {
-    ShowError("Datei \"" + HostNameToScreen(target) + "\" kann nicht geschrieben werden.");
-    return;
+  switch (WriteIndexListing(Paths().IndexFile, target, kind, onlyMarked == "X", config.IndexHeaderLines,
+                            config.IndexFooterLines)) {
+    case ListingWritten::kDone: break;
+    case ListingWritten::kNoIndex: return ShowNoRecipeBase();
+    case ListingWritten::kNoneMarked:
+      ShowMessage({.Column = 15,
+                   .Row = 20,
+                   .Title = "Hinweis",
+                   .Text = "Keine markierten Rezepte gefunden !  <TASTE>",
+                   .Wait = NoticeWait::kAnyKey});
+      return;
+    case ListingWritten::kWriteFailed:
+      ShowError("Datei \"" + HostNameToScreen(target) + "\" kann nicht geschrieben werden.");
+      return;
   }
   ShowTextFile(target, KindTitle(kind), "NNNNNNNNNN");
   if (listingFile == kScreenOnlyFile) DeleteFile(target);

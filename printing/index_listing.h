@@ -3,6 +3,8 @@
 // shown in the viewer (F9 prints it there).
 #pragma once
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,18 +17,30 @@ using IndexFrameLines = std::array<std::string, 3>;  // head or foot lines, unce
 
 // ---- model ----
 
-// The record's first category: the first 60 bytes of its category field, cut before the first blank.
-std::string FirstCategory(std::string_view record);
-// The records of an index image (only the marked ones when asked) in the
-// listing's order: by the whole record for titles; by the first 60 bytes of
-// the categories, then by the whole record, for categories.
-std::vector<std::string_view> SortedIndexRecords(std::string_view index, IndexKind kind, bool onlyMarked);
+// What a listing sorts and prints a record by: its 60-byte title and the
+// first 60 bytes of its categories, the title first for titles and the
+// categories first for categories. Records of the same key make the same
+// line, so the order of the keys is the listing's.
+inline constexpr std::size_t kListingKeySize = 120;
+struct ListingKeys {
+  std::unique_ptr<char[]> Keys;      // kListingKeySize bytes for every record, in index order
+  std::vector<std::uint32_t> Order;  // the records listed (from 0), in the listing's order
+};
+// The keys of the records of an index file (only the marked ones when
+// asked), read and sorted on every core; false when the file could not be read.
+[[nodiscard]] bool ReadListingKeys(std::string_view indexPath, IndexKind kind, bool onlyMarked, ListingKeys& keys);
 // A head or foot line with blanks in front so that its middle falls on
 // column 40; a line too long for that is centred within the 67 columns it may take.
 std::string CentreIndexLine(std::string_view line);
-// The listing's bytes (CR LF lines): head lines, the groups of the body, foot lines.
-std::string IndexListingText(const std::vector<std::string_view>& records, IndexKind kind,
-                             const IndexFrameLines& header, const IndexFrameLines& footer);
+// The listing's bytes (CR LF lines), made on every core in pieces to be
+// written one after the other: head lines, the groups of the body, foot lines.
+std::vector<std::string> IndexListingPieces(const ListingKeys& keys, IndexKind kind, const IndexFrameLines& header,
+                                            const IndexFrameLines& footer);
+enum class ListingWritten { kDone, kNoIndex, kNoneMarked, kWriteFailed };
+// Writes the listing of the index file's records (only the marked ones when
+// asked) into a new target file, replacing it in one step only when complete.
+ListingWritten WriteIndexListing(std::string_view indexPath, const std::string& target, IndexKind kind, bool onlyMarked,
+                                 const IndexFrameLines& header, const IndexFrameLines& footer);
 
 // ---- dialogs ----
 

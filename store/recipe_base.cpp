@@ -204,8 +204,6 @@ bool ReadRecordPieces(std::string_view indexPath, std::size_t count,
                       const std::function<void(std::size_t, std::string_view)>& take, std::stop_token stop) {
   // 64 KiB a piece: below malloc's mmap threshold, and many pieces for the cores.
   constexpr std::size_t kPieceRecords = 300;
-  // Below this many pieces one thread reads them sooner than the pool would start.
-  constexpr std::size_t kParallelPieces = 64;
   const int fd = ::open(ResolvePath(indexPath).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   std::atomic<bool> whole = true;
@@ -230,7 +228,7 @@ bool ReadRecordPieces(std::string_view indexPath, std::size_t count,
     }
   };
   const std::size_t pieces = (count + kPieceRecords - 1) / kPieceRecords;
-  if (pieces < kParallelPieces)
+  if (count < kParallelRecords)
     readPieces(0, pieces);
   else
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, pieces),

@@ -125,8 +125,12 @@ void DeleteRecipeFiles(const RecipeFiles& files);
 // Size of the index file div 218 (0 when it is missing).
 long RecipeCount(std::string_view indexPath);
 
+// From this many records on, work over a whole index runs on every core:
+// below it one thread is done before the pool of threads would have started.
+inline constexpr std::size_t kParallelRecords = 20000;
+
 // Reads the first count records of an index file in pieces, on every core
-// when there are many, and gives each piece to take(first, records): the
+// from kParallelRecords on, and gives each piece to take(first, records): the
 // piece's whole records, first the number (from 0) of its first record.
 // take runs on several threads at once, once for each piece. No pieces come
 // once stop is requested. False when the file did not hold count records or

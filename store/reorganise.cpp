@@ -194,8 +194,8 @@ void ShellPass(std::vector<std::uint32_t>& order, const std::vector<std::uint32_
 
 }  // namespace
 
-void SortRecordNumbers(const char* records, std::vector<std::uint32_t>& numbers, std::size_t offset, std::size_t width,
-                       bool thenWhole) {
+void SortRecordNumbers(const char* records, std::size_t size, std::vector<std::uint32_t>& numbers, std::size_t offset,
+                       std::size_t width) {
   // The first eight key bytes, big-endian, decide most comparisons without
   // touching the records.
   struct Keyed {
@@ -206,18 +206,19 @@ void SortRecordNumbers(const char* records, std::vector<std::uint32_t>& numbers,
   std::vector<Keyed> keyed(numbers.size());
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     std::uint64_t prefix = 0;
-    const auto* key = reinterpret_cast<const unsigned char*>(records + numbers[i] * kRecordSize + offset);
+    const auto* key = reinterpret_cast<const unsigned char*>(records + numbers[i] * size + offset);
     for (std::size_t b = 0; b < 8; ++b) prefix = prefix << 8 | (b < prefixBytes ? key[b] : 0U);
     keyed[i] = {prefix, numbers[i]};
   }
-  std::sort(std::execution::par, keyed.begin(), keyed.end(), [=](const Keyed& a, const Keyed& b) {
+  const auto before = [=](const Keyed& a, const Keyed& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const char* ra = records + a.number * kRecordSize;
-    const char* rb = records + b.number * kRecordSize;
-    const int c = std::memcmp(ra + offset + prefixBytes, rb + offset + prefixBytes, width - prefixBytes);
-    if (c != 0 || !thenWhole) return c < 0;
-    return std::memcmp(ra, rb, kRecordSize) < 0;
-  });
+    const std::size_t from = offset + prefixBytes;
+    return std::memcmp(records + a.number * size + from, records + b.number * size + from, width - prefixBytes) < 0;
+  };
+  if (keyed.size() < kParallelRecords)
+    std::sort(keyed.begin(), keyed.end(), before);
+  else
+    std::sort(std::execution::par, keyed.begin(), keyed.end(), before);
   for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = keyed[i].number;
 }
 
@@ -232,7 +233,7 @@ void SortRecords(std::string& index, long count, SortKey key, const std::functio
     progress(kProgress[0]);
     order.resize(n);
     std::iota(order.begin(), order.end(), 0U);
-    SortRecordNumbers(index.data(), order, 0, kRecordSize, false);
+    SortRecordNumbers(index.data(), kRecordSize, order, 0, kRecordSize);
   } else {
     // Equal categories keep the order Shell's sort with halving gaps gives
     // them: its passes run on the keys' ranks, each in linear time.
@@ -240,7 +241,7 @@ void SortRecords(std::string& index, long count, SortKey key, const std::functio
     const char* keys = index.data() + field::kCategories.Offset;
     std::vector<std::uint32_t> byKey(n);
     std::iota(byKey.begin(), byKey.end(), 0U);
-    SortRecordNumbers(index.data(), byKey, field::kCategories.Offset, kKeyWidth, false);
+    SortRecordNumbers(index.data(), kRecordSize, byKey, field::kCategories.Offset, kKeyWidth);
     std::vector<std::uint32_t> rank(n);
     std::size_t ranks = 0;
     for (std::size_t i = 0; i < n; ++i) {

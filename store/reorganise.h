@@ -18,11 +18,11 @@ namespace tellario {
 enum class SortKey { kTitle, kCategories };  // the whole record / bytes 60-119
 enum class ReorganiseMode { kDeleteMarked, kPurge };
 
-// Sorts numbers (from 0) of records of an index image in ascending order of
-// the records' bytes [offset, offset + width), then of the whole record when
-// thenWhole; unsigned bytes, on every core.
-void SortRecordNumbers(const char* records, std::vector<std::uint32_t>& numbers, std::size_t offset, std::size_t width,
-                       bool thenWhole);
+// Sorts numbers (from 0) of records of size bytes each (an index image, or
+// keys cut from one) in ascending order of the records' bytes [offset,
+// offset + width); unsigned bytes, on every core from kParallelRecords on.
+void SortRecordNumbers(const char* records, std::size_t size, std::vector<std::uint32_t>& numbers, std::size_t offset,
+                       std::size_t width);
 // Sorts the first count 218-byte records of an index image in ascending
 // byte order: by title an n log n sort over whole records; by categories in
 // the order Shell's sort with halving gaps gives, which shows in the order of

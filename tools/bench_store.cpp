@@ -352,10 +352,8 @@ void BenchIndexListings(const RecipeFiles& files, const std::string& dir) {
     const double listing = Median(
         [&] {
           ResetPeakMemory();
-          std::string read;
-          Must(ReadWholeFile(files.IndexFile, read));
-          const auto records = SortedIndexRecords(read, k.kind, false);
-          Must(ReplaceFile(dir + "INDEX.LST", IndexListingText(records, k.kind, {"Index", "", ""}, {})));
+          Must(WriteIndexListing(files.IndexFile, dir + "INDEX.LST", k.kind, false, {"Index", "", ""}, {}) ==
+               ListingWritten::kDone);
           peak = PeakMegabytes();
         },
         3);

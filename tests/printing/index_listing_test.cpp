@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "base/config.h"
 #include "base/textutil.h"
 #include "platform/cp437.h"
@@ -23,12 +26,29 @@ std::string Record(std::string_view title, std::string_view categories, bool mar
 
 std::string Dotted(std::string_view title) { return std::string(title) + std::string(60 - title.size(), '.'); }
 
-TEST(IndexListing, TitleIndexGroupsByInitialWithDottedTitlesAndFirstCategory) {
+// The listing of an index image, as the dialog writes it.
+class IndexListingModel : public ::testing::Test {
+ protected:
+  ListingKeys Keys(const std::string& index, IndexKind kind, bool onlyMarked) {
+    dir_.Write("REZEPTE.IND", index);
+    ListingKeys keys;
+    EXPECT_TRUE(ReadListingKeys(dir_.Path() + "/REZEPTE.IND", kind, onlyMarked, keys));
+    return keys;
+  }
+  std::string Text(const std::string& index, IndexKind kind, const IndexFrameLines& header,
+                   const IndexFrameLines& footer) {
+    std::string text;
+    for (const std::string& piece : IndexListingPieces(Keys(index, kind, false), kind, header, footer)) text += piece;
+    return text;
+  }
+  testing::TempProgramDir dir_;
+};
+
+TEST_F(IndexListingModel, TitleIndexGroupsByInitialWithDottedTitlesAndFirstCategory) {
   const std::string index = Record("Zwiebelkuchen", "Backen Gemüse "_cp) + Record("apfelstrudel", "Backen ") +
                             Record("Apfelmus", "") + Record("Zitronencreme", "Dessert ") +
                             Record(Cp("Überraschung"), " Festtag ");
-  const auto records = SortedIndexRecords(index, IndexKind::kTitle, false);
-  const std::string text = IndexListingText(records, IndexKind::kTitle, {"", "Rezepte", ""}, {"Ende", "", ""});
+  const std::string text = Text(index, IndexKind::kTitle, {"", "Rezepte", ""}, {"Ende", "", ""});
   const std::string expected = "\r\n" + std::string(36, ' ') + "Rezepte\r\n\r\n" +
                                " --| A |--\r\n"
                                " " +
@@ -56,11 +76,10 @@ TEST(IndexListing, TitleIndexGroupsByInitialWithDottedTitlesAndFirstCategory) {
   EXPECT_EQ(text, expected);
 }
 
-TEST(IndexListing, CategoryIndexGroupsByFirstCategoryOnly) {
+TEST_F(IndexListingModel, CategoryIndexGroupsByFirstCategoryOnly) {
   const std::string index = Record("Linsensuppe", "Suppen ") + Record("Fischsuppe", "Suppe Fisch ") +
                             Record("Brot", " Backen ") + Record("Erbsensuppe", "Suppe ") + Record("Apfel", "");
-  const auto records = SortedIndexRecords(index, IndexKind::kCategory, false);
-  const std::string text = IndexListingText(records, IndexKind::kCategory, {}, {});
+  const std::string text = Text(index, IndexKind::kCategory, {}, {});
   // Titles without a first category come first, without a heading; within a
   // group the titles stand in order.
   const std::string expected =
@@ -86,14 +105,48 @@ TEST(IndexListing, CategoryIndexGroupsByFirstCategoryOnly) {
   EXPECT_EQ(text, expected);
 }
 
-TEST(IndexListing, EmptyDatabaseAndOnlyMarkedSelection) {
-  EXPECT_EQ(IndexListingText({}, IndexKind::kTitle, {"Kopf", "", ""}, {"", "", "Fuss"}),
+TEST_F(IndexListingModel, EmptyDatabaseAndOnlyMarkedSelection) {
+  EXPECT_EQ(Text("", IndexKind::kTitle, {"Kopf", "", ""}, {"", "", "Fuss"}),
             "\r\n" + std::string(38, ' ') + "Kopf\r\n\r\n\r\n" + std::string(38, ' ') + "Fuss\r\n\r\n");
   const std::string index = Record("Eins", "", true) + Record("Zwei", "") + Record("Drei", "", true) + "kaputt";
-  const auto marked = SortedIndexRecords(index, IndexKind::kTitle, true);
-  ASSERT_EQ(marked.size(), 2u);
-  EXPECT_EQ(Trim(marked[0].substr(0, 60)), "Drei");
-  EXPECT_TRUE(SortedIndexRecords(Record("Zwei", ""), IndexKind::kTitle, true).empty());
+  EXPECT_EQ(Keys(index, IndexKind::kTitle, true).Order, (std::vector<std::uint32_t>{2, 0}));
+  EXPECT_TRUE(Keys(Record("Zwei", ""), IndexKind::kTitle, true).Order.empty());
+  ListingKeys keys;
+  EXPECT_FALSE(ReadListingKeys(dir_.Path() + "/FEHLT.IND", IndexKind::kTitle, false, keys));
+}
+
+// Many records go through pieces made on every core: the groups run on over
+// the pieces' borders, and equal keys may stand in any order as their lines
+// are the same.
+TEST_F(IndexListingModel, ManyRecordsListAsTheyWouldOneByOne) {
+  std::string index;
+  std::mt19937 random(26);
+  const std::vector<std::string> words = {"Apfel", "Apfelmus", "Brot", "Suppe", "Suppen", "Torte", "Zimt", ""};
+  for (int i = 0; i < 30000; ++i) {
+    const std::string title = words[random() % 3] + " " + words[random() % words.size()];
+    index += Record(title, words[random() % words.size()] + " " + words[random() % words.size()], i % 3 == 0);
+  }
+  for (const IndexKind kind : {IndexKind::kTitle, IndexKind::kCategory}) {
+    const ListingKeys keys = Keys(index, kind, kind == IndexKind::kCategory);
+    EXPECT_EQ(keys.Order.size(), kind == IndexKind::kTitle ? 30000u : 10000u);
+    std::vector<std::string> expected;  // the keys sorted one by one
+    for (const std::uint32_t n : keys.Order) {
+      const std::string record = index.substr(n * kRecordSize, kRecordSize);
+      const std::string title = record.substr(0, 60), categories = record.substr(60, 60);
+      expected.push_back(kind == IndexKind::kTitle ? title + categories : categories + title);
+    }
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(expected, sorted);
+    std::string text;
+    for (const std::string& piece : IndexListingPieces(keys, kind, {}, {})) text += piece;
+    // Frames of two lines each, a line a recipe and the groups' lines, but
+    // for the blank line before the first: the initials A and B (a blank
+    // and the heading), the seven first categories after those without one
+    // (a blank, the name and its underline).
+    const std::size_t groupLines = kind == IndexKind::kTitle ? 2 * 2 - 1 : 7 * 3 - 1;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), 4 + keys.Order.size() + groupLines);
+  }
 }
 
 TEST(IndexListing, CentringPutsTheMiddleOnColumn40AndKeepsLongLinesWithin67) {
