@@ -71,7 +71,7 @@ bool IsFileInUse(std::string_view path) {
 
 bool CheckOutputFile(std::string_view path) {
   const std::string name = NameOf(HostPath(path));
-  if (IsProgramFile(path)) {
+  if (IsProgramFile(path) || IsFileInUse(path)) {
     ShowError("Die Programmdatei " + name + " wird nicht überschrieben !"_cp);
     return false;
   }

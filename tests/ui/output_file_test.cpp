@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+#include <utility>
+
 #include "base/config.h"
 #include "tests/support/testkit.h"
 
@@ -28,18 +31,30 @@ TEST(OutputFile, KnowsTheProgramsOwnFiles) {
   EXPECT_TRUE(IsProgramFile("/proc/self/exe"));
 }
 
+TEST(OutputFile, KnowsTheFilesInUse) {
+  testing::TempProgramDir dir;
+  InitialisePaths(dir.Path());
+  const std::pair<const char*, bool> cases[] = {
+      {"DATEN/TELLARIO.LCK", true}, {"DATEN/AENDERN.OK$", true},  {"DATEN/SPEICHER.$$$", true}, {"TEMP2.$$$", true},
+      {"AUSGABE/X.LST.tmp$", true}, {"DATEN/REZEPTE.IND", false}, {"AUSGABE/TEMP2.$$$", false}, {"NOTIZ.TXT", false},
+  };
+  for (const auto& [path, inUse] : cases) EXPECT_EQ(IsFileInUse(path), inUse) << path;
+}
+
 class OutputFileNotice : public testing::ConsoleTest {};
 
 TEST_F(OutputFileNotice, RefusalNamesTheWholeFile) {
   testing::TempProgramDir dir;
   InitialisePaths(dir.Path());
-  dir.Write("TELLARIO.CFG", "");
-  Keys({"Esc"});
-  EXPECT_FALSE(CheckOutputFile("TELLARIO.CFG"));
-  bool named = false;
-  for (int row = 1; row <= 25; ++row)
-    named = named || RowAtLastKey(row).find("TELLARIO.CFG wird nicht") != std::string::npos;
-  EXPECT_TRUE(named) << ScreenText();
+  for (const char* name : {"TELLARIO.CFG", "TEMP2.$$$"}) {
+    dir.Write(name, "");
+    Keys({"Esc"});
+    EXPECT_FALSE(CheckOutputFile(name));
+    bool named = false;
+    for (int row = 1; row <= 25; ++row)
+      named = named || RowAtLastKey(row).find(std::string(name) + " wird nicht") != std::string::npos;
+    EXPECT_TRUE(named) << ScreenText();
+  }
 }
 
 }  // namespace
