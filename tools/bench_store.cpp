@@ -3,6 +3,7 @@
 // sort, cp), or fills a program directory's database with generated recipes
 // to try the program on. Run it without arguments for its usage.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/config.h"
@@ -127,14 +129,25 @@ double RunTool(const std::vector<std::string>& args) {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The peak resident memory since the last ResetPeakMemory, in megabytes.
-double PeakMegabytes() {
+// A line of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes.
+double StatusMegabytes(std::string_view key) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    if (line.starts_with(key)) return std::atof(line.c_str() + key.size()) / 1024.0;
   return 0;
 }
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// What this process held when the peak was last reset: the rows before
+// leave memory behind, which is not the operation's. What they freed goes
+// back first, so that the operation's own memory shows as new pages.
+double heldAtReset = 0;
+void ResetPeakMemory() {
+  ::malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  heldAtReset = StatusMegabytes("VmRSS:");
+}
+// The peak resident memory since the last ResetPeakMemory beyond what was
+// held then, in megabytes: what the operation itself took.
+double PeakMegabytes() { return StatusMegabytes("VmHWM:") - heldAtReset; }
 
 // One operation beside its anchor: both medians and their ratio (and the
 // operation's peak memory when given).
