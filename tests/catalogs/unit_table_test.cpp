@@ -4,6 +4,8 @@
 
 #include "base/config.h"
 #include "base/fileutil.h"
+#include "base/work_files.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -102,6 +104,10 @@ TEST(UnitTable, StoringSortsTheActiveTableChosenByTheSetting) {
   SetActiveUnitTable();
   StoreUnitLine(1, " t  teaspoon");
   EXPECT_EQ(dir.Read("DATEN/MM.MAS"), " c  cup\r\n t  teaspoon\r\n");
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir.Path(), [] { StoreUnitLine(0, " T  tablespoon"); }, [&dir] { return dir.Read("DATEN/MM.MAS"); },
+      [] { RecoverInterruptedWork("."); });
+  EXPECT_EQ(dir.Read("DATEN/MM.MAS"), " T  tablespoon\r\n c  cup\r\n t  teaspoon\r\n");
   Config().MealMasterUnits = " ";
   SetActiveUnitTable();
 }
