@@ -4,7 +4,6 @@
 // to try the program on. Run it without arguments for its usage.
 #include <fcntl.h>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,9 +107,8 @@ double Median(Work work, int runs = kRuns) {
   return MedianAfter([] {}, work, runs);
 }
 
-// Runs a plain tool (no shell, C locale, output and messages to /dev/null)
-// and waits for it; its peak resident memory in megabytes.
-double RunTool(const std::vector<std::string>& args) {
+// Runs a plain tool (no shell, C locale, output and messages to /dev/null) and waits for it.
+void RunTool(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
@@ -124,9 +122,19 @@ double RunTool(const std::vector<std::string>& args) {
     ::_exit(127);
   }
   int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  ::waitpid(pid, &status, 0);
+}
+
+// The peak resident memory of a command in megabytes, as GNU time measures
+// it (a child forked from here would count this process's pages as its own).
+double PeakOfCommand(const std::vector<std::string>& command, const std::string& dir) {
+  std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", dir + "peak.txt"};
+  timed.insert(timed.end(), command.begin(), command.end());
+  RunTool(timed);
+  double kilobytes = 0;
+  std::ifstream(dir + "peak.txt") >> kilobytes;
+  std::filesystem::remove(dir + "peak.txt");
+  return kilobytes / 1024.0;
 }
 
 // A line of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes.
@@ -566,7 +574,7 @@ std::string BuiltProgram() {
 // The Meal-Master import of this program's Meal-Master export of every
 // recipe and the exchange import of its exchange export, each into an empty
 // database beside cp and sync of its file; the peak memory is the built
-// program's, importing the same file in a process of its own.
+// program's, importing the same file in a process of its own (none without GNU time).
 void BenchMealMasterImport(const RecipeFiles& files, const std::string& dir) {
   const std::string mealMaster = dir + "EXPORT.MM", exchange = dir + "EXPORT.TL";
   WriteExportFile(files, false, ExportFormat::kMealMaster, {}, mealMaster);
@@ -582,7 +590,7 @@ void BenchMealMasterImport(const RecipeFiles& files, const std::string& dir) {
     double peak = 0;
     if (std::filesystem::exists(tellario)) {
       DeleteRecipeFiles(DatabaseFiles(prog + "DATEN/", "REZEPTE"));
-      peak = RunTool({tellario, "--dir", prog, "import", "--format", format, file});
+      peak = PeakOfCommand({tellario, "--dir", prog, "import", "--format", format, file}, dir);
     }
     const std::string operation =
         name + " (" + std::to_string(counters.Imported) + " recipes, " + std::to_string(FileSize(file) >> 20) + " MB)";
