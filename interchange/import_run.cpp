@@ -224,6 +224,11 @@ RecipeIndexRecord BuildImported(ImportedRecipe& recipe, std::vector<ImportProble
   return BuildRecord(recipe.Value, {}, {});
 }
 
+// The hash of a record's title for the duplicate check.
+std::uint64_t TitleHash(std::string_view record) {
+  return DuplicateCheck::Hash(record.substr(field::kTitle.Offset, field::kTitle.Width));
+}
+
 // The number of lines of a text as ImportLines counts them, when it ends with a line end.
 long LineEnds(std::string_view text) {
   long lines = 0;
@@ -246,12 +251,12 @@ struct FilePart {
   std::uint64_t ReadTo = 0;  // the file's bytes up to the part's end
   struct Taken {
     std::size_t ProblemsEnd, TextEnd, IngredientsEnd;  // where its problems and blocks end
-    RecipeIndexRecord Record;                          // without the blocks' positions
     std::uint64_t Hash;                                // of its title
   };
   std::vector<Taken> Recipes;
   std::vector<ImportProblem> Problems;  // line numbers counted from the part's start
   std::string Text, Ingredients;        // the blocks of its recipes, one after another
+  std::string Records;                  // their records, without the blocks' positions
   long Lines = 0, Unmapped = 0, Invalid = 0;
 
   std::string Decoded;
@@ -263,6 +268,7 @@ struct FilePart {
     Problems.clear();
     Text.clear();
     Ingredients.clear();
+    Records.clear();
   }
   void Parse(ImportParser parser, TextEncoding encoding, UmlautOptions umlauts) {
     OutsideTextDecoder decoder(encoding);
@@ -276,10 +282,9 @@ struct FilePart {
     parser(
         in, umlauts,
         [&](ImportedRecipe&& recipe) {
-          RecipeIndexRecord record = BuildImported(recipe, Problems, Text, Ingredients);
-          const std::uint64_t hash =
-              DuplicateCheck::Hash(std::string_view(record.bytes).substr(0, field::kTitle.Width));
-          Recipes.push_back({Problems.size(), Text.size(), Ingredients.size(), std::move(record), hash});
+          const RecipeIndexRecord record = BuildImported(recipe, Problems, Text, Ingredients);
+          Records += record.bytes;
+          Recipes.push_back({Problems.size(), Text.size(), Ingredients.size(), TitleHash(record.bytes)});
           return true;
         },
         Problems);
@@ -303,10 +308,11 @@ RecipeImport::Pass RecipeImport::Begin(ImportScreen& screen, std::vector<ImportP
   return {{}, screen, problems, problems.size(), problems.size(), appender_.RecordsWritten()};
 }
 
-bool RecipeImport::Take(std::string_view text, std::string_view ingredients, RecipeIndexRecord&& record,
+bool RecipeImport::Take(std::string_view text, std::string_view ingredients, std::string_view record,
                         std::uint64_t hash, Pass& pass) {
-  const std::string title60(record.Field(field::kTitle));
-  pass.Screen.ShowTitle(title60);
+  const std::string_view title60 = record.substr(field::kTitle.Offset, field::kTitle.Width);
+  title_.assign(title60);
+  pass.Screen.ShowTitle(title_);
   bool taken = true;
   if (checkDuplicates_ && check_.IsDuplicate(title60, hash, [this](long n) { return appender_.StoredTitle(n); })) {
     const DuplicateAnswer answer = dropAllDuplicates_ ? DuplicateAnswer::kDrop : pass.Screen.AskDuplicate();
@@ -317,7 +323,7 @@ bool RecipeImport::Take(std::string_view text, std::string_view ingredients, Rec
   std::vector<ImportProblem>& problems = pass.Problems;
   if (taken) {
     if (checkDuplicates_) check_.Take(title60, hash, appender_.Records());
-    appender_.Append(text, ingredients, std::move(record));
+    appender_.Append(text, ingredients, record);
     ++pass.Counters.Imported;
     if (appender_.Failure()) {
       stopped_ = true;  // the disk takes no more: the rest is not read
@@ -358,9 +364,8 @@ ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, 
       [&](ImportedRecipe&& recipe) {
         text.clear();
         ingredients.clear();
-        RecipeIndexRecord record = BuildImported(recipe, problems, text, ingredients);
-        const std::uint64_t hash = DuplicateCheck::Hash(std::string_view(record.bytes).substr(0, field::kTitle.Width));
-        return Take(text, ingredients, std::move(record), hash, pass);
+        const RecipeIndexRecord record = BuildImported(recipe, problems, text, ingredients);
+        return Take(text, ingredients, record.bytes, TitleHash(record.bytes), pass);
       },
       problems);
   return End(pass);
@@ -404,14 +409,16 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
             input.Problems.push_back(std::move(p));
           }
         };
-        for (FilePart::Taken& taken : part.Recipes) {
+        std::size_t record = 0;
+        for (const FilePart::Taken& taken : part.Recipes) {
           addProblems(taken.ProblemsEnd);
           const std::string_view text = std::string_view(part.Text).substr(textFrom, taken.TextEnd - textFrom);
           const std::string_view ingredients =
               std::string_view(part.Ingredients).substr(ingredientsFrom, taken.IngredientsEnd - ingredientsFrom);
           textFrom = taken.TextEnd;
           ingredientsFrom = taken.IngredientsEnd;
-          if (!Take(text, ingredients, std::move(taken.Record), taken.Hash, pass)) return false;
+          const std::string_view bytes = std::string_view(part.Records).substr(record++ * kRecordSize, kRecordSize);
+          if (!Take(text, ingredients, bytes, taken.Hash, pass)) return false;
         }
         addProblems(part.Problems.size());
         lines += part.Lines;

@@ -100,7 +100,7 @@ class RecipeImport {
   Pass Begin(ImportScreen& screen, std::vector<ImportProblem>& problems) const;
   // The duplicate check, the append, the counters and the screen for one
   // recipe, fitted, its blocks and record built; false ends the import.
-  bool Take(std::string_view text, std::string_view ingredients, RecipeIndexRecord&& record, std::uint64_t hash,
+  bool Take(std::string_view text, std::string_view ingredients, std::string_view record, std::uint64_t hash,
             Pass& pass);
   ImportCounters End(Pass& pass);
   // A file of a format whose parts can be parsed apart: parsed on the cores,
@@ -110,6 +110,7 @@ class RecipeImport {
 
   DuplicateCheck check_;
   RecipeAppender appender_;
+  std::string title_;  // the title shown last
   bool checkDuplicates_ = true, dropAllDuplicates_ = false, stopped_ = false;
 };
 

@@ -37,8 +37,9 @@ BlockPosition RecipeAppender::Gather(const std::string& path, off_t fileSize, st
   return BlockPosition{static_cast<long long>(offset), static_cast<long long>(length), true};
 }
 
-void RecipeAppender::Finish(const RecipeIndexRecord& record) {
-  indexBytes_ += record.bytes;
+void RecipeAppender::Finish(std::string_view record, const BlockPosition& text, const BlockPosition& ingredients) {
+  indexBytes_ += record;
+  SetBlockPositions(std::span(indexBytes_).subspan(indexBytes_.size() - kRecordSize), text, ingredients);
   // A failure is kept in failure_, which the caller reads through Failure().
   if (textBytes_.size() + ingredientBytes_.size() + indexBytes_.size() >= batchBytes_) (void)TryFlush();
 }
@@ -52,20 +53,17 @@ RecipeIndexRecord RecipeAppender::Append(const Recipe& recipe) {
       Gather(ingredientPath_, ingredientSize_, ingredientBytes_,
              [&recipe](std::string& out) { AppendIngredientBlock(out, recipe.Ingredients); });
   RecipeIndexRecord record = BuildRecord(recipe, text, ingredients);
-  Finish(record);
+  Finish(record.bytes, text, ingredients);
   return record;
 }
 
-RecipeIndexRecord RecipeAppender::Append(std::string_view textBlock, std::string_view ingredientBlock,
-                                         RecipeIndexRecord record) {
-  if (failure_) return {};
+void RecipeAppender::Append(std::string_view textBlock, std::string_view ingredientBlock, std::string_view record) {
+  if (failure_) return;
   const BlockPosition text =
       Gather(textPath_, textSize_, textBytes_, [textBlock](std::string& out) { out += textBlock; });
   const BlockPosition ingredients = Gather(ingredientPath_, ingredientSize_, ingredientBytes_,
                                            [ingredientBlock](std::string& out) { out += ingredientBlock; });
-  SetBlockPositions(record, text, ingredients);
-  Finish(record);
-  return record;
+  Finish(record, text, ingredients);
 }
 
 std::string RecipeAppender::StoredTitle(long n) const {

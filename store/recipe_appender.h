@@ -22,9 +22,9 @@ class RecipeAppender {
   // the batch is taken back (TryFlush), the failure kept, and nothing more
   // is gathered.
   RecipeIndexRecord Append(const Recipe& recipe);
-  // The same for a recipe whose blocks and record were built already (on
-  // another thread): the record gets the blocks' positions here.
-  RecipeIndexRecord Append(std::string_view textBlock, std::string_view ingredientBlock, RecipeIndexRecord record);
+  // The same for a recipe whose blocks and record's bytes were built already
+  // (on another thread): the record gets the blocks' positions here.
+  void Append(std::string_view textBlock, std::string_view ingredientBlock, std::string_view record);
   // Writes what is gathered: blocks first, then the records; a failure ends the program.
   void Flush();
   // The same, but a write that fails is taken back: the files are cut to
@@ -46,8 +46,8 @@ class RecipeAppender {
   // Builds a block at the end of pending and gives its place in the file.
   template <typename Build>
   BlockPosition Gather(const std::string& path, off_t fileSize, std::string& pending, const Build& build);
-  // Adds the record to the pending records; a full batch is written.
-  void Finish(const RecipeIndexRecord& record);
+  // Adds the record's bytes to the pending records with the blocks' positions; a full batch is written.
+  void Finish(std::string_view record, const BlockPosition& text, const BlockPosition& ingredients);
 
   std::string textPath_, ingredientPath_, indexPath_;
   StoreFile text_, ingredients_, index_;

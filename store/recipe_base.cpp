@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 
 #include "base/config.h"
 #include "base/file_change.h"
@@ -146,9 +147,16 @@ BlockPosition RecipeIndexRecord::TextBlock() const { return TextBlockOf(bytes); 
 
 BlockPosition RecipeIndexRecord::IngredientBlock() const { return IngredientBlockOf(bytes); }
 
-void RecipeIndexRecord::SetNumber(RecordField f, long long value) {
-  SetField(f, std::to_string(std::clamp<long long>(value, 0, kLargestNumber)));
+namespace {
+// The number (0 to 999 999 999) left-aligned in the field's bytes, padded with blanks.
+void WriteNumber(std::span<char> record, RecordField f, long long value) {
+  char* const field = record.data() + f.Offset;
+  const auto end = std::to_chars(field, field + f.Width, std::clamp<long long>(value, 0, kLargestNumber)).ptr;
+  std::fill(end, field + f.Width, ' ');
 }
+}  // namespace
+
+void RecipeIndexRecord::SetNumber(RecordField f, long long value) { WriteNumber(bytes, f, value); }
 
 RecipeFiles CurrentRecipeFiles() {
   const ProgramPaths& p = Paths();
@@ -615,16 +623,16 @@ RecipeIndexRecord BuildRecord(const Recipe& recipe, const BlockPosition& text, c
   record.SetField(field::kPortions, recipe.Portions);
   record.SetField(field::kPortionKind, recipe.PortionKind);
   record.SetField(field::kSpareNumber, "0");
-  SetBlockPositions(record, text, ingredients);
+  SetBlockPositions(record.bytes, text, ingredients);
   record.bytes.replace(field::kMarkFlag.Offset, 17, std::string(17, '#'));
   return record;
 }
 
-void SetBlockPositions(RecipeIndexRecord& record, const BlockPosition& text, const BlockPosition& ingredients) {
-  record.SetNumber(field::kTextOffset, text.Offset);
-  record.SetNumber(field::kTextLength, text.Length);
-  record.SetNumber(field::kIngredientOffset, ingredients.Offset);
-  record.SetNumber(field::kIngredientLength, ingredients.Length);
+void SetBlockPositions(std::span<char> record, const BlockPosition& text, const BlockPosition& ingredients) {
+  WriteNumber(record, field::kTextOffset, text.Offset);
+  WriteNumber(record, field::kTextLength, text.Length);
+  WriteNumber(record, field::kIngredientOffset, ingredients.Offset);
+  WriteNumber(record, field::kIngredientLength, ingredients.Length);
 }
 
 RecipeIndexRecord AppendRecipe(const RecipeFiles& files, const Recipe& recipe) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -261,8 +262,8 @@ std::string BuildPreparationBlock(const std::vector<std::string>& lines);
 void AppendPreparationBlock(std::string& out, const std::vector<std::string>& lines);
 // A new record with the given block positions (flags "#", filler "#").
 RecipeIndexRecord BuildRecord(const Recipe& recipe, const BlockPosition& text, const BlockPosition& ingredients);
-// Puts the block positions into a record.
-void SetBlockPositions(RecipeIndexRecord& record, const BlockPosition& text, const BlockPosition& ingredients);
+// Puts the block positions into a record's bytes.
+void SetBlockPositions(std::span<char> record, const BlockPosition& text, const BlockPosition& ingredients);
 
 // Appends the blocks to .DAT and .ZUT (created when missing), then the record
 // as record RecipeCount + 1 (always at a record boundary). Returns the record.
