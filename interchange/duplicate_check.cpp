@@ -47,7 +47,9 @@ std::string CheckedTitle(std::string_view title) { return PadRight(Trim(title), 
 
 long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksumFile) {
   checksumFile_ = checksumFile;
+  hashes_.clear();
   records_.clear();
+  used_ = 0;
   pending_.clear();
   AppendToFile(checksumFile_, "", true);
   if (!FileExists(indexPath)) return 0;
@@ -55,7 +57,6 @@ long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksum
   const StoreFile index(indexPath, StoreFile::kRead);
   if (!index.IsOpen()) FailOnFile(indexPath, std::strerror(errno));
   const long count = static_cast<long>(index.Size() / static_cast<off_t>(kRecordSize));
-  records_.reserve(static_cast<std::size_t>(count));
   constexpr long kPiece = 4096;
   std::string records;
   for (long n = 0; n < count; n += kPiece) {
@@ -67,23 +68,47 @@ long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksum
       const std::string_view title =
           std::string_view(piece).substr(static_cast<std::size_t>(k) * kRecordSize, field::kTitle.Width);
       AppendChecksumRecord(TitleChecksum(title), records);
-      records_.emplace(Hash(title), static_cast<std::uint32_t>(n + k));
+      Add(Hash(title), n + k);
     }
     AppendToFile(checksumFile_, records, false);
   }
   return count;
 }
 
+namespace {
+// The slot's hash: 0 marks a free slot.
+std::uint64_t SlotHash(std::uint64_t hash) { return hash == 0 ? 1 : hash; }
+}  // namespace
+
+void DuplicateCheck::Add(std::uint64_t hash, long record) {
+  if (2 * (used_ + 1) > hashes_.size()) {
+    std::vector<std::uint64_t> hashes(std::max<std::size_t>(1024, 2 * hashes_.size()), 0);
+    std::vector<std::uint32_t> records(hashes.size());
+    hashes.swap(hashes_);
+    records.swap(records_);
+    used_ = 0;
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+      if (hashes[i] != 0) Add(hashes[i], records[i]);
+  }
+  const std::size_t mask = hashes_.size() - 1;
+  std::size_t at = SlotHash(hash) & mask;
+  while (hashes_[at] != 0) at = (at + 1) & mask;
+  hashes_[at] = SlotHash(hash);
+  records_[at] = static_cast<std::uint32_t>(record);
+  ++used_;
+}
+
 bool DuplicateCheck::IsDuplicate(std::string_view title60, std::uint64_t hash, const StoredTitle& stored) const {
-  const auto [from, to] = records_.equal_range(hash);
-  for (auto it = from; it != to; ++it)
-    if (stored(it->second) == title60) return true;
+  if (hashes_.empty()) return false;
+  const std::size_t mask = hashes_.size() - 1;
+  for (std::size_t at = SlotHash(hash) & mask; hashes_[at] != 0; at = (at + 1) & mask)
+    if (hashes_[at] == SlotHash(hash) && stored(records_[at]) == title60) return true;
   return false;
 }
 
 void DuplicateCheck::Take(std::string_view title60, std::uint64_t hash, long record) {
   AppendChecksumRecord(TitleChecksum(title60), pending_);
-  records_.emplace(hash, static_cast<std::uint32_t>(record));
+  Add(hash, record);
 }
 
 void DuplicateCheck::Flush() {

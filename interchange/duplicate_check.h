@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace tellario {
 
@@ -43,8 +43,14 @@ class DuplicateCheck {
   void Flush();
 
  private:
+  void Add(std::uint64_t hash, long record);
+
   std::string checksumFile_;
-  std::unordered_multimap<std::uint64_t, std::uint32_t> records_;  // by the title's hash
+  // Open addressing by the titles' hashes (0: a free slot), at most half full:
+  // a lookup mostly costs one cache line, where a node-based map costs two.
+  std::vector<std::uint64_t> hashes_;
+  std::vector<std::uint32_t> records_;
+  std::size_t used_ = 0;
   std::string pending_;
 };
 
