@@ -1,7 +1,6 @@
 #include "interchange/import_run.h"
 
 #include <tbb/task_arena.h>
-#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -173,7 +172,9 @@ class FilePieces {
 // Runs work on the cores over the items that produce gives, and hands each
 // worked item to take on the calling thread, in the order produced; at most
 // window items are held at once, and they are used again (produce finds a
-// used one, with its memory). A false from take ends the run.
+// used one, with its memory). A false from take ends the run. The work is
+// enqueued, not spawned: a spawned task may wait for the thread that spawned
+// it, which here waits for its result.
 template <typename Item, typename Produce, typename Work, typename Take>
 void InOrderOnCores(std::size_t window, Produce produce, Work work, Take take) {
   struct Slot {
@@ -182,7 +183,6 @@ void InOrderOnCores(std::size_t window, Produce produce, Work work, Take take) {
   };
   std::vector<std::unique_ptr<Slot>> spare;
   std::deque<std::pair<std::unique_ptr<Slot>, std::future<void>>> held;
-  tbb::task_group tasks;
   bool more = true;
   for (;;) {
     while (more && held.size() < window) {
@@ -191,7 +191,7 @@ void InOrderOnCores(std::size_t window, Produce produce, Work work, Take take) {
       if (!(more = produce(slot->item))) break;
       slot->done = std::promise<void>();
       std::future<void> ready = slot->done.get_future();
-      tasks.run([s = slot.get(), &work] {
+      tbb::this_task_arena::enqueue([s = slot.get(), &work] {
         try {
           work(s->item);
           s->done.set_value();
@@ -208,7 +208,8 @@ void InOrderOnCores(std::size_t window, Produce produce, Work work, Take take) {
     held.pop_front();
     if (!going) break;
   }
-  tasks.wait();
+  // The items still worked on are not taken, but they must end before they go.
+  for (auto& [slot, ready] : held) ready.wait();
 }
 
 // As many items as the cores can work on, and a few read ahead.
