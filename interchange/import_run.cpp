@@ -136,6 +136,17 @@ class FilePieces {
   FilePieces(const FilePieces&) = delete;
   FilePieces& operator=(const FilePieces&) = delete;
 
+  // Appends up to a piece's bytes as they come, cut nowhere; false at the end of the file.
+  bool Append(std::string& to) {
+    if (!file_) return false;
+    const std::size_t before = to.size();
+    to.resize(before + kPieceSize);
+    const std::size_t n = std::fread(to.data() + before, 1, kPieceSize, file_);
+    to.resize(before + n);
+    bytesRead_ += n;
+    failed_ = failed_ || std::ferror(file_) != 0;
+    return n > 0;
+  }
   // False when the file could not be opened or a read failed.
   bool Good() const { return file_ != nullptr && !failed_; }
   std::uint64_t BytesRead() const { return bytesRead_; }
@@ -376,7 +387,7 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
                                  const RecipeFrame& frame, std::uint64_t size) {
   Pass pass = Begin(screen, input.Problems);
   FilePieces pieces(input.Path);
-  std::string held, piece;   // read and not yet in a part
+  std::string held;          // read and not yet in a part
   std::size_t searched = 0;  // no cut lies in held before this
   bool ended = false;
   long lines = 0;  // before the part taken next
@@ -384,7 +395,7 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
       Window(),
       [&](FilePart& part) {
         for (;;) {
-          if (!ended && !(ended = !pieces.Next(piece))) held += piece;
+          ended = ended || !pieces.Append(held);
           const std::size_t cut = ended ? held.size() : LastRecipeCut(held, searched, frame);
           if (cut == 0) {
             // A cut needs the lines around it: the last lines are searched again with the next piece.
@@ -393,8 +404,9 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
             continue;
           }
           part.Clear();
-          part.Bytes.assign(held, 0, cut);
-          held.erase(0, cut);
+          part.Bytes.swap(held);  // only the bytes after the cut are copied
+          held.assign(part.Bytes, cut);
+          part.Bytes.resize(cut);
           searched = 0;
           part.ReadTo = pieces.BytesRead() - held.size();
           return true;
@@ -428,7 +440,6 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
         screen.ShowProgress(part.ReadTo, size);
         return true;
       });
-  input.Read = pieces.Good();
   input.Counters = End(pass);
 }
 
