@@ -124,6 +124,8 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
 namespace {
 
 constexpr std::size_t kPieceSize = 1 << 17;
+// A file in parts that has no place to cut in so many bytes is read on as a whole.
+constexpr std::size_t kMostHeld = 4 << 20;
 
 // An outside file read in pieces of about kPieceSize bytes, each cut where
 // PieceCut allows, so that each can be recognised and decoded on its own.
@@ -369,17 +371,19 @@ ImportCounters RecipeImport::End(Pass& pass) {
   return counters;
 }
 
+RecipeSink RecipeImport::Sink(Pass& pass, std::string& text, std::string& ingredients) {
+  return [this, &pass, &text, &ingredients](ImportedRecipe&& recipe) {
+    text.clear();
+    ingredients.clear();
+    const RecipeIndexRecord record = BuildImported(recipe, pass.Problems, text, ingredients);
+    return Take(text, ingredients, record.bytes, TitleHash(record.bytes), pass);
+  };
+}
+
 ImportCounters RecipeImport::Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems) {
   Pass pass = Begin(screen, problems);
   std::string text, ingredients;
-  source(
-      [&](ImportedRecipe&& recipe) {
-        text.clear();
-        ingredients.clear();
-        const RecipeIndexRecord record = BuildImported(recipe, problems, text, ingredients);
-        return Take(text, ingredients, record.bytes, TitleHash(record.bytes), pass);
-      },
-      problems);
+  source(Sink(pass, text, ingredients), problems);
   return End(pass);
 }
 
@@ -389,7 +393,7 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
   FilePieces pieces(input.Path);
   std::string held;          // read and not yet in a part
   std::size_t searched = 0;  // no cut lies in held before this
-  bool ended = false;
+  bool ended = false, unframed = false;
   long lines = 0;  // before the part taken next
   InOrderOnCores<FilePart>(
       Window(),
@@ -398,9 +402,10 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
           ended = ended || !pieces.Append(held);
           const std::size_t cut = ended ? held.size() : LastRecipeCut(held, searched, frame);
           if (cut == 0) {
+            if (ended) return false;
+            if ((unframed = held.size() > kMostHeld)) return false;
             // A cut needs the lines around it: the last lines are searched again with the next piece.
             searched = held.size() > kPieceSize / 4 ? held.size() - kPieceSize / 4 : 0;
-            if (ended) return false;
             continue;
           }
           part.Clear();
@@ -440,6 +445,27 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
         screen.ShowProgress(part.ReadTo, size);
         return true;
       });
+  if (unframed && !stopped_) {
+    // Long without a place to cut (no frame lines): the rest is parsed here, as it is read.
+    OutsideTextDecoder decoder(input.Encoding);
+    std::string piece;
+    ImportLines in([&](std::string& out) {
+      const bool more = pieces.Next(piece);
+      held += piece;
+      const std::size_t cut = more ? PieceCut(held) : held.size();
+      if (cut == 0 && !more) return false;
+      decoder.Decode(std::string_view(held).substr(0, cut), out);
+      held.erase(0, cut);
+      screen.ShowProgress(pieces.BytesRead(), size);
+      return true;
+    });
+    const std::size_t from = input.Problems.size();
+    std::string text, ingredients;
+    input.Parser(in, umlauts, Sink(pass, text, ingredients), input.Problems);
+    for (std::size_t i = from; i < input.Problems.size(); ++i) input.Problems[i].Line += lines;
+    input.Unmapped += decoder.Unmapped();
+    input.Invalid += decoder.Invalid();
+  }
   input.Counters = End(pass);
 }
 

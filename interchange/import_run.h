@@ -103,6 +103,8 @@ class RecipeImport {
   bool Take(std::string_view text, std::string_view ingredients, std::string_view record, std::uint64_t hash,
             Pass& pass);
   ImportCounters End(Pass& pass);
+  // Fits, builds and takes each recipe a parser delivers (text and ingredients: room for the blocks).
+  RecipeSink Sink(Pass& pass, std::string& text, std::string& ingredients);
   // A file of a format whose parts can be parsed apart: parsed on the cores,
   // taken in the file's order.
   void ImportInParts(ImportFile& input, UmlautOptions umlauts, ImportScreen& screen, const RecipeFrame& frame,

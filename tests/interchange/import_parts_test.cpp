@@ -50,18 +50,19 @@ std::string Export(const Recipe& r, ExportFormat format) {
   return out;
 }
 
-// Some 1 500 generated recipes (many parts' worth), most of them damaged,
-// repeated or odd in a way of their own.
-std::string ManyRecipes(ExportFormat format) {
+// Generated recipes (1 500: many parts' worth), most of them damaged,
+// repeated or odd in a way of their own; without end lines none of them has one.
+std::string ManyRecipes(ExportFormat format, int count = 1500, bool endLines = true) {
   const bool mm = format == ExportFormat::kMealMaster;
   RecipeGenerator generator(77);
   std::vector<std::string> texts;
   std::string file;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < count; ++i) {
     Recipe r = generator.Next();
     if (i % 10 == 5) r.Title += " mit einem Titel, der länger ist als das Feld des Satzes"_cp.str();
     std::string text = Export(r, format);
-    switch (i % 10) {
+    // (The two kinds that add end lines are left out when there are to be none.)
+    switch (endLines || (i % 10 != 3 && i % 10 != 9) ? i % 10 : 0) {
       case 1: text = texts[static_cast<std::size_t>(i) / 2]; break;  // a duplicate
       case 2: text.insert(text.find("\r\n") + 2, "\r\n  \r\n\x01\t \r\n"); break;
       case 3:  // a recipe the parser cannot take, or a frame without a title before one without a header
@@ -79,6 +80,7 @@ std::string ManyRecipes(ExportFormat format) {
         break;
       case 9: text += "\r\n\r\n-----\r\n     \r\n=====\r\n\r\nZZZZZ\r\n"; break;  // stray end lines
     }
+    if (!endLines && text.rfind("-----") != std::string::npos) text.erase(text.rfind("-----"));
     texts.push_back(text);
     file += text;
   }
@@ -146,6 +148,8 @@ struct Case {
   TextEncoding encoding;
   std::vector<DuplicateAnswer> answers;
   long stopAfter;
+  int count = 1500;
+  bool endLines = true;
 };
 
 class ImportInPartsTest : public ::testing::TestWithParam<Case> {};
@@ -164,7 +168,7 @@ TEST_P(ImportInPartsTest, GivesWhatOneParseOfTheWholeTextGives) {
       (void)AppendRecipe(parts, r);
     }
   }
-  std::string bytes = EncodeOutsideText(ManyRecipes(c.format), c.encoding);
+  std::string bytes = EncodeOutsideText(ManyRecipes(c.format, c.count, c.endLines), c.encoding);
   if (c.encoding == TextEncoding::Utf8) bytes = "\xEF\xBB\xBF" + bytes;
   ASSERT_GT(bytes.size(), 1u << 20) << "many parts";
   dir.Write("DATEI", bytes);
@@ -230,7 +234,16 @@ INSTANTIATE_TEST_SUITE_P(
              ExchangeImporter,
              TextEncoding::Latin1,
              {A::kDrop, A::kDropAll},
-             1200}),
+             1200},
+        // Nowhere to cut: read on as a whole once a part would grow too long.
+        Case{"MealMasterWithoutEndLines",
+             ExportFormat::kMealMaster,
+             MealMasterImporter,
+             TextEncoding::Utf8,
+             {A::kTake, A::kDrop},
+             -1,
+             5000,
+             false}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace
