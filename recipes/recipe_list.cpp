@@ -1,6 +1,9 @@
 #include "recipes/recipe_list.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -44,6 +47,8 @@ std::string ListRowText(char markFlag, std::string_view title) {
 namespace {
 
 constexpr int kFirstRow = 4;  // screen row of the page's first row
+// How long after the opening the titles' first letters are gathered: well before a user's first key.
+constexpr std::chrono::milliseconds kGatherAfter{50};
 
 // The part of a record that tells which recipe it is: its block positions.
 std::string_view RecipeIdentity(std::string_view record) {
@@ -58,6 +63,12 @@ class RecipeList {
       : path_(std::move(indexPath)), numbers_(databaseNumbers) {
     pos_.Count = count;
   }
+  ~RecipeList() {
+    gathering_.request_stop();
+    WakeGathering();
+  }
+  RecipeList(const RecipeList&) = delete;
+  RecipeList& operator=(const RecipeList&) = delete;
   void Run();
 
  private:
@@ -75,6 +86,8 @@ class RecipeList {
   void DrawCursor(int oldRow);
   void ToggleMark();
   void GatherInitials();
+  // Lets the gathering begin now (or end, once stop was requested).
+  void WakeGathering();
   void Jump(KeyCode k);
   bool OpenRecipe();  // false when the list must close
   long long RecordOffset() const { return pos_.Current() * static_cast<long long>(kRecordSize); }
@@ -83,11 +96,16 @@ class RecipeList {
   std::vector<long>* numbers_;  // null on the current .IND itself
   ListModel pos_{0, 0, 0, kListRows, true};
   std::vector<std::string> rows_ = std::vector<std::string>(kListRows);
-  // The first byte of every title, gathered in the background from the
-  // list's opening on and again whenever a title may have changed: a jump
-  // then needs no pass over the index, and waits only while they are gathered.
+  // The first byte of every title, gathered in the background soon after the
+  // list opened and again whenever a title may have changed: a jump then
+  // needs no pass over the index, and waits only while they are gathered.
+  // The gathering begins after a moment, or at once for a jump: a list
+  // closed at once does not read the whole index.
   std::string initials_;
-  std::jthread gathering_;  // last: stopped and joined before the members it fills go
+  std::mutex jumpMutex_;
+  std::condition_variable jumped_;
+  bool jumpWaits_ = false;
+  std::jthread gathering_;  // last: stopped and joined before the members it uses go
 };
 
 std::string RecipeList::RowText(long long n) const {
@@ -187,16 +205,37 @@ bool RecipeList::AfterEditorSaved(long countBefore, bool marked) {
   return true;
 }
 
+void RecipeList::WakeGathering() {
+  {
+    const std::lock_guard lock(jumpMutex_);
+    jumpWaits_ = true;
+  }
+  jumped_.notify_one();
+}
+
 void RecipeList::GatherInitials() {
-  gathering_ = std::jthread();  // a gathering still running reads titles that may be gone
-  gathering_ = std::jthread([this, path = ResolvePath(path_), count = static_cast<std::size_t>(pos_.Count)](
-                                std::stop_token stop) { initials_ = TitleInitials(path, count, stop); });
+  // A gathering still running reads titles that may be gone: it ends first.
+  gathering_.request_stop();
+  WakeGathering();
+  gathering_ = std::jthread();
+  jumpWaits_ = false;
+  gathering_ = std::jthread(
+      [this, path = ResolvePath(path_), count = static_cast<std::size_t>(pos_.Count)](std::stop_token stop) {
+        {
+          std::unique_lock lock(jumpMutex_);
+          jumped_.wait_for(lock, kGatherAfter, [this] { return jumpWaits_; });
+        }
+        if (!stop.stop_requested()) initials_ = TitleInitials(path, count, stop);
+      });
 }
 
 void RecipeList::Jump(KeyCode k) {
   if (k < 1 || k > 26) return;
   const char letter = static_cast<char>(k + 64);
-  if (gathering_.joinable()) gathering_.join();
+  if (gathering_.joinable()) {
+    WakeGathering();
+    gathering_.join();
+  }
   const long long found =
       FindInitial(pos_, letter, [this](long long n) { return initials_[static_cast<std::size_t>(n - 1)]; });
   if (found == 0) return;

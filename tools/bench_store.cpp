@@ -202,7 +202,7 @@ void BenchSearch(const RecipeFiles& files) {
   }
 }
 
-// The first page of the recipe list (opened and closed at once), and the
+// The recipe list opened (its first page drawn) and closed at once, and the
 // jump by initial letter with no title to find (Ctrl+X: no generated title
 // starts with X, so every title is looked at), in the program itself. A key
 // is timed from its reading to the reading of the next one: the first jump
@@ -211,10 +211,18 @@ void BenchSearch(const RecipeFiles& files) {
 // and the ones after it.
 void BenchList(NoConsole& console, const RecipeFiles& files) {
   constexpr RawKey kEsc{27, 0, false}, kNoMatch{24, 0, true};
-  const double page = Median([&] {
+  // Opened: until the first key is read; closed: from Esc read at once to the return.
+  std::vector<double> opened, closed;
+  for (int i = 0; i < kRuns; ++i) {
     console.keys = {kEsc};
+    console.taken.clear();
+    const auto start = Clock::now();
     ShowRecipeList(files.IndexFile);
-  });
+    opened.push_back(std::chrono::duration<double>(console.taken[0] - start).count());
+    closed.push_back(Seconds(console.taken[0]));
+  }
+  std::sort(opened.begin(), opened.end());
+  std::sort(closed.begin(), closed.end());
   // The median answer of keys from..to-1 of a run on the given keys.
   const auto answer = [&](std::size_t jumps, std::chrono::milliseconds pause, std::size_t from, std::size_t to) {
     std::vector<double> times;
@@ -235,7 +243,8 @@ void BenchList(NoConsole& console, const RecipeFiles& files) {
   const double atOnce = answer(1, {}, 0, 1);
   const double afterPause = answer(1, std::chrono::milliseconds(100), 0, 1);
   const double later = answer(kJumps + 1, {}, 1, kJumps + 1);
-  PrintAlone("recipe list, first page", page, "no visible pause");
+  PrintAlone("recipe list, opened (first page drawn)", opened[kRuns / 2], "no visible pause");
+  PrintAlone("recipe list, closed again at once (Esc)", closed[kRuns / 2], "no visible pause");
   PrintAlone("no-match jump (Ctrl+X), first key at once", atOnce, "under 1 ms at 300 000");
   PrintAlone("no-match jump (Ctrl+X), first after 100 ms", afterPause, "under 1 ms at 300 000");
   PrintAlone("no-match jump (Ctrl+X), later keys", later, "under 1 ms at 300 000");
