@@ -30,6 +30,9 @@ inline constexpr std::string_view kRebuiltIngredients = "REZEPTE.ZU$";
 inline constexpr std::string_view kRebuiltText = "REZEPTE.DA$";
 inline constexpr std::string_view kRebuiltIndex = "REZEPTE.IN$";
 inline constexpr std::string_view kSaveNote = "SPEICHER.$$$";  // an edited recipe's save in progress
+// Beside an index whose records are written in place (DATEN/, or the program
+// directory for a list's own index).
+inline constexpr std::string_view kRecordNote = "SATZ.$$$";
 // Any file written under a work name beside its target (ReplaceFile), in
 // the program directory, DATEN/ and AUSGABE/.
 inline constexpr std::string_view kReplacementSuffix = ".tmp$";
@@ -37,10 +40,10 @@ inline constexpr std::string_view kReplacementSuffix = ".tmp$";
 // The names above by the folder they are made in (the restore's directory apart).
 inline constexpr std::string_view kInProgramDirectory[] = {
     kRecipeListIndex, kList,         kSecondList, kLexiconIndex, kTipMenu, kCategoryMenu, kCategoryList,
-    kUnitMenu,        kSearchFields, kPagePrint,  kHelpPrint,    kZoom,    kArchiverTemp};
-inline constexpr std::string_view kInDataDirectory[] = {
-    kDatabaseList,       kUnitTable,   kImportChecksums, kBackupArchive,
-    kRebuiltIngredients, kRebuiltText, kRebuiltIndex,    kSaveNote};
+    kUnitMenu,        kSearchFields, kPagePrint,  kHelpPrint,    kZoom,    kArchiverTemp, kRecordNote};
+inline constexpr std::string_view kInDataDirectory[] = {kDatabaseList,  kUnitTable,          kImportChecksums,
+                                                        kBackupArchive, kRebuiltIngredients, kRebuiltText,
+                                                        kRebuiltIndex,  kSaveNote,           kRecordNote};
 }  // namespace work_file
 
 // What start-up does before anything else touches a file: finishes a change

@@ -16,6 +16,7 @@
 #include "recipes/recipe_page.h"
 #include "recipes/title_category.h"
 #include "store/recipe_base.h"
+#include "store/record_batch.h"
 #include "ui/clock.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
@@ -76,7 +77,8 @@ class RecipeList {
   long DatabaseRecord(long long n) const {
     return numbers_ ? (*numbers_)[static_cast<std::size_t>(n - 1)] : static_cast<long>(n);
   }
-  bool CarryToDatabase(long long n);
+  bool CarryToDatabase(long long first, long long last);
+  bool CarryToDatabase(long long n) { return CarryToDatabase(n, n); }
   void SetMark(long long n, bool marked);
   bool AfterEditorSaved(long countBefore, bool marked);
   bool RenewCopies();
@@ -155,19 +157,24 @@ void RecipeList::SetMark(long long n, bool marked) {
   }
 }
 
-// What the list and the page change in a copy (title, categories, mark) goes
-// to its own record, unless that record no longer holds the copy's recipe.
-// False (with a notice) when the database's index took no write.
-bool RecipeList::CarryToDatabase(long long n) {
+// What the list and the page change in the copies first to last (title,
+// categories, mark) goes to their own records, in one batch, unless a record
+// no longer holds its copy's recipe. False (with a notice) when the
+// database's index took no write.
+bool RecipeList::CarryToDatabase(long long first, long long last) {
   if (!numbers_) return true;
-  RecipeIndexRecord copy, own;
-  const long m = DatabaseRecord(n);
-  if (!ReadRecord(path_, static_cast<long>(n), copy) || !ReadRecord(Paths().IndexFile, m, own)) return true;
-  if (RecipeIdentity(copy.bytes) != RecipeIdentity(own.bytes)) return true;
-  RecipeIndexRecord changed = own;
-  changed.bytes.replace(0, field::kPortions.Offset, copy.bytes, 0, field::kPortions.Offset);  // title, categories
-  changed.bytes[field::kMarkFlag.Offset] = copy.MarkFlag();
-  if (changed.bytes == own.bytes || WriteRecord(Paths().IndexFile, m, changed)) return true;
+  RecordBatch batch(Paths().IndexFile);
+  for (long long n = first; n <= last; ++n) {
+    RecipeIndexRecord copy, own;
+    const long m = DatabaseRecord(n);
+    if (!ReadRecord(path_, static_cast<long>(n), copy) || !ReadRecord(Paths().IndexFile, m, own)) continue;
+    if (RecipeIdentity(copy.bytes) != RecipeIdentity(own.bytes)) continue;
+    RecipeIndexRecord changed = own;
+    changed.bytes.replace(0, field::kPortions.Offset, copy.bytes, 0, field::kPortions.Offset);  // title, categories
+    changed.bytes[field::kMarkFlag.Offset] = copy.MarkFlag();
+    if (changed.bytes != own.bytes) batch.Add(m, changed);
+  }
+  if (batch.Commit()) return true;
   ShowUnsavedChange(Paths().IndexFile);
   return false;
 }
@@ -300,9 +307,7 @@ void RecipeList::Run() {
       case 'M': ToggleMark(); break;
       case 'D':
         if (UnmarkAll(path_)) {
-          // One notice is enough when the database's index takes no writes.
-          long long n = 1;
-          while (numbers_ && n <= pos_.Count && CarryToDatabase(n)) ++n;
+          CarryToDatabase(1, pos_.Count);
           DrawPage();
         }
         break;

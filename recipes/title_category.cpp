@@ -8,6 +8,7 @@
 #include "catalogs/category_menu.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
+#include "store/record_batch.h"
 #include "ui/input_form.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"

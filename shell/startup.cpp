@@ -12,6 +12,7 @@
 #include "platform/writer_lock.h"
 #include "shell/main_menu.h"
 #include "store/recipe_save.h"
+#include "store/record_batch.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
 #include "ui/session.h"
@@ -70,6 +71,7 @@ void InitialiseSession(const std::string& executableDir) {
   InitialisePaths(CurrentDirectory());
   CheckProgramDirectory(executableDir);
   LockProgramDirectory();
+  FinishInterruptedRecordWrite(Paths().DataDir);
   FinishInterruptedSave(Paths().DataDir);
   RecoverInterruptedWork(Paths().ProgramDir);
   MakeDirectory("AUSGABE");  // it usually exists already

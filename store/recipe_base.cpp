@@ -75,8 +75,6 @@ std::string JoinPair(const std::string& line) {
   return PadTo(line.substr(0, sep), kHalfWidth) + " " + PadTo(line.substr(sep + 1), kHalfWidth);
 }
 
-off_t RecordPosition(long n) { return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize); }
-
 }  // namespace
 
 void RecipeIndexRecord::SetField(RecordField f, std::string_view text) {
@@ -282,10 +280,6 @@ bool WriteIntoRecord(std::string_view indexPath, long n, std::size_t offset, std
   return true;
 }
 }  // namespace
-
-bool WriteRecord(std::string_view indexPath, long n, const RecipeIndexRecord& record) {
-  return record.bytes.size() == kRecordSize && WriteIntoRecord(indexPath, n, 0, record.bytes);
-}
 
 bool SetMarkFlag(std::string_view indexPath, long n, char flag) {
   return WriteIntoRecord(indexPath, n, field::kMarkFlag.Offset, std::string(1, flag));

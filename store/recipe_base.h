@@ -1,6 +1,8 @@
 // The files of a RecipeBase (NAME.IND, NAME.DAT, NAME.ZUT) and every way
 // records and blocks are read and written. No screen here.
 #pragma once
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -25,6 +27,8 @@ inline constexpr char HeadingMark = '\x15';
 inline constexpr bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }
 
 inline constexpr std::size_t kRecordSize = 218;
+// Where record n (from 1) starts in the index.
+inline off_t RecordPosition(long n) { return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize); }
 inline constexpr int kCategoryCount = 5;
 inline constexpr int kIngredientSlots = 50;
 // The widths of an ingredient entry's parts and of a preparation line in the blocks.
@@ -147,10 +151,9 @@ std::string TitleInitials(std::string_view indexPath, std::size_t count, std::st
 [[nodiscard]] bool ReadRecord(std::string_view indexPath, long n, RecipeIndexRecord& record);
 // width bytes at offset of record n; fewer (or none) when the file ends early.
 std::string ReadRecordPiece(std::string_view indexPath, long n, std::size_t offset, std::size_t width);
-// The writers below change record n in place. They write nothing and give
+// The writers below change one byte of record n in place (a byte cannot be
+// torn; whole records go through RecordBatch). They write nothing and give
 // false when the record does not lie wholly in an existing file.
-// Writes the whole record n.
-[[nodiscard]] bool WriteRecord(std::string_view indexPath, long n, const RecipeIndexRecord& record);
 // Writes one byte ("#" or "M") into MarkFlag of record n.
 [[nodiscard]] bool SetMarkFlag(std::string_view indexPath, long n, char flag);
 // Writes "$" into DeleteFlag of record n.

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
 #include "store/recipe_reader.h"
+#include "store/record_batch.h"
 #include "tests/support/testkit.h"
 #include "tools/recipe_generator.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/config.h"
+#include "store/record_batch.h"
 #include "tests/recipes/recipe_fixture.h"
 #include "ui/keyboard.h"
 

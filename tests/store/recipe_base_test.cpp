@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "store/recipe_reader.h"
+#include "store/record_batch.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {

@@ -13,6 +13,7 @@
 #include "base/textutil.h"
 #include "base/work_files.h"
 #include "platform/cp437.h"
+#include "store/record_batch.h"
 #include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
