@@ -8,7 +8,10 @@
 #include <functional>
 
 #include "base/textutil.h"
+#include "base/work_files.h"
+#include "store/record_batch.h"
 #include "tests/recipes/recipe_fixture.h"
+#include "tests/support/power_loss.h"
 
 namespace tellario {
 namespace {
@@ -215,6 +218,25 @@ TEST_F(RecipeListTest, MarkedListCarriesChangesBack) {
   expected[kRecordSize + 201] = '#';
   EXPECT_EQ(IndexBytes(), expected);
   EXPECT_FALSE(dir_.Exists("_TEMPIND.$$$"));
+}
+
+// The copies' marks go back in one batch: a power cut leaves all or none.
+TEST_F(RecipeListTest, UnmarkingTheMarkedListCarriesAllBackOrNone) {
+  AddNumbered(8);
+  for (const long n : {2L, 3L, 5L, 8L}) EXPECT_TRUE(SetMarkFlag(Paths().IndexFile, n, 'M'));
+  testing::ExpectOldOrNewAfterAnyPowerCut(
+      dir_.Path(),
+      [this] {
+        Idle(100);
+        Keys({"D", "J", "Esc"});
+        ShowMarkedRecipes();
+      },
+      [this] { return IndexBytes(); },
+      [this] {
+        FinishInterruptedRecordWrite(Paths().DataDir);
+        RecoverInterruptedWork(dir_.Path());
+      });
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(Record(n)[201], '#') << n;
 }
 
 TEST_F(RecipeListTest, MarkedListCarriesATitleChangeBack) {

@@ -4,9 +4,12 @@
 
 #include "base/config.h"
 #include "base/textutil.h"
+#include "base/work_files.h"
 #include "catalogs/category_table.h"
 #include "platform/scripted_console.h"
 #include "store/recipe_base.h"
+#include "store/record_batch.h"
+#include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
@@ -174,6 +177,35 @@ TEST_F(TitleCategoryDialogs, ControlBytesOfADamagedRecordStayInTheirField) {
   EXPECT_EQ(Row(9, 27, 40), "Kategorie #1: ");
   EXPECT_EQ(Row(11, 27, 40), "Kategogie #2: ");
   EXPECT_EQ(Row(12, 41, 51), std::string(11, ' '));
+}
+
+// Record 3's categories and record 8's title cross a sector of the disk.
+TEST_F(TitleCategoryDialogs, APowerCutLeavesTheOldRecordOrTheNew) {
+  std::string index;
+  for (int n = 1; n <= 8; ++n) index += Record("Linsensuppe " + std::to_string(n), "Suppe Fisch Reis Nudeln Salat ");
+  dir_.Write("DATEN/REZEPTE.IND", index);
+  const struct {
+    long n;
+    bool (*change)(const std::string&, long long);
+    const char* typed;  // over the cleared first field
+  } cases[] = {{8, ChangeTitle, "kleine"}, {3, ChangeCategories, ""}};
+  for (const auto& c : cases) {
+    const std::string before = dir_.Read("DATEN/REZEPTE.IND");
+    testing::ExpectOldOrNewAfterAnyPowerCut(
+        dir_.Path(),
+        [&] {
+          Keys({"Ctrl+Y"});
+          Type(c.typed);
+          Keys({"Enter"});
+          EXPECT_TRUE(c.change(Index(), (c.n - 1) * static_cast<long long>(kRecordSize)));
+        },
+        [this] { return dir_.Read("DATEN/REZEPTE.IND"); },
+        [this] {
+          FinishInterruptedRecordWrite(Paths().DataDir);
+          RecoverInterruptedWork(dir_.Path());
+        });
+    EXPECT_NE(dir_.Read("DATEN/REZEPTE.IND"), before) << c.n;
+  }
 }
 
 TEST_F(TitleCategoryDialogs, APositionOutsideTheIndexChangesNothing) {

@@ -61,6 +61,9 @@ struct Step {
   std::size_t DurableFrom = SIZE_MAX;  // the journal position from which it survives a cut
 };
 
+// What a disk writes whole.
+constexpr long long kSector = 512;
+
 std::string ParentOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -294,12 +297,17 @@ PowerCutDisks DisksAfterPowerCuts(const std::string& root, const DiskImage& befo
         if (n == order->size()) break;
         const Step& next = *(*order)[n];
         if (next.What == FileOperation::kWrite && next.Bytes.size() > 1) {
-          // The write torn: its first half on the disk.
-          Step half = next;
-          half.Bytes.resize(next.Bytes.size() / 2);
-          Model torn = reached;
-          Apply(torn, half);
-          keep(torn, n, false);
+          // The write torn: its first half on the disk, or its first sector
+          // alone when it crosses into the next one.
+          const long long sectorEnd = (next.Offset / kSector + 1) * kSector - next.Offset;
+          for (const long long part : {static_cast<long long>(next.Bytes.size() / 2), sectorEnd}) {
+            if (part <= 0 || part >= static_cast<long long>(next.Bytes.size())) continue;
+            Step torn = next;
+            torn.Bytes.resize(static_cast<std::size_t>(part));
+            Model reachedTorn = reached;
+            Apply(reachedTorn, torn);
+            keep(reachedTorn, n, false);
+          }
         }
         Apply(reached, next);
       }

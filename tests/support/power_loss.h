@@ -2,8 +2,9 @@
 // tests: a file's data is on the disk once the file was synced, a creation,
 // rename or delete once its directory was; of what was not synced yet, any
 // first part in the program's order may have reached the disk as well (its
-// last write perhaps torn in half), or any first part of its name changes
-// alone (directories written ahead of the data of their files).
+// last write perhaps torn in half or after its first 512-byte sector), or
+// any first part of its name changes alone (directories written ahead of the
+// data of their files).
 #pragma once
 #include <functional>
 #include <map>
