@@ -35,6 +35,7 @@
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
 #include "store/recipe_base.h"
+#include "store/record_batch.h"
 #include "tools/recipe_generator.h"
 
 namespace tellario {
@@ -408,6 +409,31 @@ void BenchShoppingList(const RecipeFiles& files, const std::string& dir, long co
   for (long n = 1; n <= count; n += step) Must(SetMarkFlag(files.IndexFile, n, kNotMarked));
 }
 
+// Records written in place through their note: one record (the title change)
+// and a batch of 10 000 (the marked list's carry-back), beside the index
+// replaced whole (written, synced, renamed) and a sync of the index alone.
+void BenchRecordBatch(const RecipeFiles& files, const std::string& dir, long count) {
+  std::string index;
+  Must(ReadWholeFile(files.IndexFile, index));
+  const auto batchOf = [&](long records) {
+    RecordBatch batch(files.IndexFile);
+    for (long n = 1; n <= records; ++n) {
+      RecipeIndexRecord record{index.substr(static_cast<std::size_t>(RecordPosition(n)), kRecordSize)};
+      record.bytes[field::kMarkFlag.Offset] = kMarked;
+      batch.Add(n, record);
+    }
+    return batch;
+  };
+  const long many = std::min(count, 10000L);
+  const double one = Median([&] { Must(batchOf(1).Commit()); });
+  const double sync = Median([&] { Must(SyncFile(files.IndexFile)); });
+  PrintPair("one record written through its note", one, "sync of the index", sync);
+  const double batch = Median([&] { Must(batchOf(many).Commit()); });
+  const double replace = Median([&] { Must(ReplaceFile(dir + "REPLACED.IND", index)); });
+  PrintPair(std::to_string(many) + " records in one batch", batch, "the index replaced whole", replace);
+  Must(ReplaceIndex(files.IndexFile, index));
+}
+
 // Backup and restore beside ARJ alone doing the same on the same files: the
 // difference is the archive's work copy, the check of its listing and the renames.
 void BenchBackup(const std::string& dir) {
@@ -690,8 +716,9 @@ void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long cou
 }
 
 // The groups of rows, in the order they run; --only names some of them.
-constexpr const char* kGroups[] = {"read",       "list",   "search",   "sort",     "listing",     "shopping",
-                                   "mealmaster", "backup", "editsave", "exchange", "commandline", "reorganise"};
+constexpr const char* kGroups[] = {"read",     "list",        "search",     "sort",   "listing",
+                                   "shopping", "records",     "mealmaster", "backup", "editsave",
+                                   "exchange", "commandline", "reorganise"};
 
 void Bench(NoConsole& console, long count, const std::vector<std::string>& only) {
   const auto wanted = [&](const char* group) {
@@ -729,6 +756,7 @@ void Bench(NoConsole& console, long count, const std::vector<std::string>& only)
 
   if (wanted("listing")) BenchIndexListings(files, dir);
   if (wanted("shopping")) BenchShoppingList(files, dir, count);
+  if (wanted("records")) BenchRecordBatch(files, dir, count);
   if (wanted("mealmaster")) BenchMealMasterImport(files, dir);
   if (wanted("backup")) BenchBackup(dir);
   if (wanted("editsave")) BenchEditSave(files, dir, count);
