@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -55,25 +57,54 @@ std::string GroupThousands(std::string_view digits) {
 
 unsigned char UpCaseGerman(unsigned char c) { return UpperCaseTable()[c]; }
 
+namespace {
+// The umlauts UpCaseGerman changes, each with its capital.
+std::array<std::pair<unsigned char, unsigned char>, 3> UmlautCapitals() {
+  constexpr auto lower = "äöü"_cp;
+  constexpr auto upper = "ÄÖÜ"_cp;
+  std::array<std::pair<unsigned char, unsigned char>, 3> pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    pairs[i] = {static_cast<unsigned char>(lower.Bytes[i]), static_cast<unsigned char>(upper.Bytes[i])};
+  return pairs;
+}
+}  // namespace
+
 const std::array<unsigned char, 256>& UpperCaseTable() {
   static const std::array<unsigned char, 256> table = [] {
     std::array<unsigned char, 256> t{};
     for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
     for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 'A');
-    constexpr auto lower = "äöü"_cp;
-    constexpr auto upper = "ÄÖÜ"_cp;
-    for (std::size_t i = 0; i < 3; ++i) {
-      t[static_cast<unsigned char>(lower.Bytes[i])] = static_cast<unsigned char>(upper.Bytes[i]);
-    }
+    for (const auto& [lower, upper] : UmlautCapitals()) t[lower] = upper;
     return t;
   }();
   return table;
 }
 
 std::string UpCaseText(std::string_view text) {
-  std::string s(text);
-  for (auto& c : s) c = static_cast<char>(UpperCaseTable()[static_cast<unsigned char>(c)]);
+  std::string s;
+  UpCaseInto(text, s);
   return s;
+}
+
+void UpCaseInto(std::string_view bytes, std::string& out) {
+  // The table's rule on sixteen bytes in one go: a-z and the three umlauts.
+  using Chunk = unsigned char __attribute__((vector_size(16)));
+  static const auto umlauts = UmlautCapitals();
+  out.resize(bytes.size());
+  std::size_t at = 0;
+  for (; at + sizeof(Chunk) <= bytes.size(); at += sizeof(Chunk)) {
+    Chunk c;
+    std::memcpy(&c, bytes.data() + at, sizeof c);
+    const Chunk letter = static_cast<Chunk>(static_cast<Chunk>(c - 'a') < 26);
+    Chunk upper = c - (letter & 32);
+    for (const auto& [from, to] : umlauts) {
+      const Chunk is = static_cast<Chunk>(c == from);
+      upper = (upper & ~is) | (is & to);
+    }
+    std::memcpy(out.data() + at, &upper, sizeof upper);
+  }
+  const auto& table = UpperCaseTable();
+  for (; at < bytes.size(); ++at) out[at] = static_cast<char>(table[static_cast<unsigned char>(bytes[at])]);
 }
 
 unsigned char UpCaseAscii(unsigned char c) {

@@ -36,6 +36,9 @@ unsigned char UpCaseGerman(unsigned char c);
 const std::array<unsigned char, 256>& UpperCaseTable();
 // The text translated through the UpperCaseTable.
 std::string UpCaseText(std::string_view text);
+// The bytes translated through the UpperCaseTable into out (resized to
+// them), sixteen at a time: a scan over a whole block file does this per byte.
+void UpCaseInto(std::string_view bytes, std::string& out);
 // Upper-cases a-z only (how key loops compare letters).
 unsigned char UpCaseAscii(unsigned char c);
 // The lines of a text file's bytes: split at LF, a CR before it dropped; a

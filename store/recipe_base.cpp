@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -303,19 +304,33 @@ bool ReadBlock(std::string_view path, const BlockPosition& block, std::string& b
 }
 
 std::vector<long long> BlockStartsIn(std::string_view indexBytes, RecordField offsetField) {
-  std::vector<long long> starts;
-  starts.reserve(indexBytes.size() / kRecordSize);
-  for (std::size_t at = 0; at + kRecordSize <= indexBytes.size(); at += kRecordSize) {
-    long long offset = 0;
-    if (ReadNumber(indexBytes.substr(at, kRecordSize), offsetField, offset)) starts.push_back(offset);
-  }
-  std::sort(starts.begin(), starts.end());
+  // Read on the cores: one core waits on the index's memory most of the time.
+  constexpr long long kNoStart = -1;
+  std::vector<long long> starts(indexBytes.size() / kRecordSize);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, starts.size(), 4096),
+                    [&](const tbb::blocked_range<std::size_t>& r) {
+                      for (std::size_t i = r.begin(); i < r.end(); ++i)
+                        if (!ReadNumber(indexBytes.substr(i * kRecordSize, kRecordSize), offsetField, starts[i]))
+                          starts[i] = kNoStart;
+                    });
+  std::erase(starts, kNoStart);
+  tbb::parallel_sort(starts.begin(), starts.end());
   return starts;
 }
 
 bool LimitToOwnBytes(BlockPosition& block, const std::vector<long long>& starts, long long fileSize) {
+  std::size_t hint = 0;
+  return LimitToOwnBytes(block, starts, fileSize, hint);
+}
+
+bool LimitToOwnBytes(BlockPosition& block, const std::vector<long long>& starts, long long fileSize,
+                     std::size_t& hint) {
   if (!block.Valid) return true;
-  const auto next = std::upper_bound(starts.begin(), starts.end(), block.Offset);
+  // The first start beyond the block's own: where the hint points when it is right.
+  auto next = starts.begin() + static_cast<std::ptrdiff_t>(std::min(hint, starts.size()));
+  if ((next != starts.end() && *next <= block.Offset) || (next != starts.begin() && next[-1] > block.Offset))
+    next = std::upper_bound(starts.begin(), starts.end(), block.Offset);
+  hint = static_cast<std::size_t>(next - starts.begin()) + 1;
   const long long end = std::max(block.Offset, std::min(next == starts.end() ? fileSize : *next, fileSize));
   if (block.Length <= end - block.Offset) return true;
   block.Length = end - block.Offset;

@@ -170,6 +170,11 @@ std::vector<long long> BlockStartsIn(std::string_view indexBytes, RecordField of
 // The block cut where the next block of the file starts or the file ends;
 // false when it had to be cut.
 [[nodiscard]] bool LimitToOwnBytes(BlockPosition& block, const std::vector<long long>& starts, long long fileSize);
+// The same for blocks taken in about file order, as a scan of the index
+// takes them: hint is where in starts the block before ended, and is moved
+// past this block, so that a block in order costs no search.
+[[nodiscard]] bool LimitToOwnBytes(BlockPosition& block, const std::vector<long long>& starts, long long fileSize,
+                                   std::size_t& hint);
 // The block split into lines: every LineEnd ends a line; bytes after the last LineEnd form no line.
 std::vector<std::string> SplitBlockLines(std::string_view block);
 

@@ -141,6 +141,13 @@ void MappedFile::ReleasePages() const {
   if (data_ != nullptr) ::madvise(data_, size_, MADV_DONTNEED);
 }
 
+void MappedFile::ReleasePages(std::size_t from, std::size_t to) const {
+  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  from -= from % page;
+  to = std::min(to, size_) / page * page;
+  if (data_ != nullptr && from < to) ::madvise(static_cast<char*>(data_) + from, to - from, MADV_DONTNEED);
+}
+
 MappedFile::~MappedFile() {
   if (data_ != nullptr) ::munmap(data_, size_);
 }

@@ -67,6 +67,9 @@ class MappedFile {
   std::string_view Bytes() const { return {static_cast<const char*>(data_), size_}; }
   // Unmaps the pages touched so far; a later read maps them again from the file.
   void ReleasePages() const;
+  // The same for the whole pages between the bytes from and to (a scan's
+  // pages behind it).
+  void ReleasePages(std::size_t from, std::size_t to) const;
 
  private:
   void* data_ = nullptr;

@@ -44,6 +44,18 @@ TEST(TextUtil, SecondsBetween) {
   }
 }
 
+TEST(TextUtil, UpCaseIntoFollowsTheTableAtEveryPlace) {
+  // Every byte at every place of a sixteen-byte chunk and in the tail after the chunks.
+  std::string bytes;
+  for (int round = 0; round < 17; ++round)
+    for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<char>((c + round) % 256));
+  bytes.pop_back();
+  std::string expected = bytes, upper = "left over";
+  for (char& c : expected) c = static_cast<char>(UpCaseGerman(static_cast<unsigned char>(c)));
+  UpCaseInto(bytes, upper);
+  EXPECT_EQ(upper, expected);
+}
+
 TEST(TextUtil, UpCaseGermanLeavesSharpS) {
   EXPECT_EQ(UpCaseText(Cp("abz äöü ß é 1")), Cp("ABZ ÄÖÜ ß é 1"));
   EXPECT_EQ(UpCaseGerman('{'), '{');

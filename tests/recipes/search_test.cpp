@@ -132,6 +132,31 @@ TEST_F(ScanRecipesTest, StopIsAskedRarelyAndKeepsWhatWasFound) {
   EXPECT_EQ(found.Records, index.substr(0, found.Numbers.size() * kRecordSize));
 }
 
+TEST_F(ScanRecipesTest, ManyRoundsKeepIndexOrderAndStopWhereAsked) {
+  // Records whose blocks lie out of file order, over many questions to stop.
+  const RecipeIndexRecord plain = Add("Brot", {{"1", "", "Mehl"}}, {"Backen."});
+  const RecipeIndexRecord spiced = Add("Stern", {{"1", "", "Zimt"}}, {"Mit Zimt bestreuen."});
+  std::string index;
+  constexpr long kRecords = 12 * kRecordsPerEscCheck + 7;
+  for (long n = 1; n <= kRecords; ++n) index += n % 3 == 0 ? spiced.bytes : plain.bytes;
+  dir_.Write("DATEN/REZEPTE.IND", index);
+  for (const SearchField field : {SearchField::kTitle, SearchField::kIngredients, SearchField::kPreparation}) {
+    const std::string term = field == SearchField::kTitle ? "STERN" : "ZIMT";
+    constexpr int kStopAt = 10;  // the tenth question ends the scan
+    int asked = 0;
+    const RecordCopies found = ScanRecipes(CurrentRecipeFiles(), field, {term}, [&] { return ++asked == kStopAt; });
+    std::vector<long> expected;
+    for (long n = 3; n < kStopAt * kRecordsPerEscCheck; n += 3) expected.push_back(n);
+    EXPECT_EQ(asked, kStopAt);
+    EXPECT_EQ(found.Numbers, expected) << term;
+    EXPECT_EQ(found.Records.size(), expected.size() * kRecordSize);
+    asked = 0;
+    EXPECT_EQ(ScanRecipes(CurrentRecipeFiles(), field, {term}, [&] { return ++asked < 0; }).Numbers.size(),
+              static_cast<std::size_t>(kRecords / 3));
+    EXPECT_EQ(asked, 12);
+  }
+}
+
 class SearchDialogTest : public RecipeDialogTest {
  protected:
   // Picks the field (1-4) in the list and types the search text.
