@@ -15,6 +15,8 @@
 #include "platform/cp437.h"
 #include "platform/host_names.h"
 #include "platform/version.h"
+#include "store/recipe_reader.h"
+#include "store/store_io.h"
 #include "ui/file_dialog.h"
 #include "ui/input_form.h"
 #include "ui/output_file.h"
@@ -47,11 +49,8 @@ std::string EntryLine(const IngredientSlot& slot, std::string_view titles, std::
 
 // The list's order: by the line from column 13 on, byte by byte.
 bool EntryBefore(std::string_view a, std::string_view b) {
-  const std::string_view x = a.substr(std::min(kSortFrom, a.size()));
-  const std::string_view y = b.substr(std::min(kSortFrom, b.size()));
-  return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char c, char d) {
-    return static_cast<unsigned char>(c) < static_cast<unsigned char>(d);
-  });
+  // string_view compares its bytes as unsigned char, with memcmp.
+  return a.substr(std::min(kSortFrom, a.size())) < b.substr(std::min(kSortFrom, b.size()));
 }
 
 // One ingredient of one marked recipe, and what it adds up with.
@@ -103,17 +102,22 @@ void SortShoppingList(std::vector<std::string>& entries) {
 ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions umlauts,
                                       const ShoppingListOptions& options) {
   ShoppingListContent content;
-  std::string index;
-  if (!ReadWholeFile(ResolvePath(files.IndexFile), index)) return content;
+  // Mapped, and the blocks too: most records are not marked, and a marked one costs no system call.
+  const MappedFile index(files.IndexFile);
+  if (!index.IsOpen()) return content;
+  const std::string_view records = index.Bytes();
+  const RecipeReader reader(files, records);
   std::vector<Need> needs;
-  const long count = static_cast<long>(index.size() / kRecordSize);
+  const long count = static_cast<long>(records.size() / kRecordSize);
   for (long n = 1; n <= count; ++n) {
+    const std::string_view bytes = records.substr(static_cast<std::size_t>(n - 1) * kRecordSize, kRecordSize);
+    if (bytes[field::kMarkFlag.Offset] != kMarked) continue;
     RecipeIndexRecord record;
-    record.bytes = index.substr(static_cast<std::size_t>(n - 1) * kRecordSize, kRecordSize);
-    if (!record.Marked()) continue;
+    record.bytes = bytes;
     ++content.Marked;
     Recipe recipe;
-    (void)ReadRecipe(files, record, recipe);  // a damaged block gives what can be read
+    IngredientsEnd ingredientsEnd;
+    (void)reader.Read(record, recipe, ingredientsEnd);  // a damaged block gives what can be read
     const double factor = PortionFactor(options.Portions, record.Portions());
     // A long name goes on in name-only entries below it: the list names the ingredient whole.
     for (WebIngredient& item : WebIngredients(recipe.Ingredients)) {

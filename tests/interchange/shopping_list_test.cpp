@@ -98,6 +98,19 @@ TEST(ShoppingListSort, ManyEntriesStayInOrder) {
                              [](const std::string& a, const std::string& b) { return a.substr(12) < b.substr(12); }));
 }
 
+TEST(ShoppingListSort, BytesCompareUnsignedAndEqualKeysKeepTheirOrder) {
+  // From column 13 on: a short line has an empty key, and "Ä" (0x8E) comes after "a".
+  const std::string pad(12, ' '), umlaut = "\x8E";
+  std::vector<std::string> entries = {pad + umlaut + "pfel",     "  1 kurz",      pad + "apfel",
+                                      "    1" + pad + "Zwiebel", pad + "Zwiebel", "zuerst",
+                                      "    2" + pad + "Zwiebel"};
+  SortShoppingList(entries);
+  const std::vector<std::string> expected = {
+      "  1 kurz",      "zuerst",      "    1" + pad + "Zwiebel", "    2" + pad + "Zwiebel",
+      pad + "Zwiebel", pad + "apfel", pad + umlaut + "pfel"};
+  EXPECT_EQ(entries, expected);
+}
+
 TEST_F(ShoppingListTest, CommandWritesAndShowsTheList) {
   Add("Brot", {Slot("500", "g", "Mehl")}, true);
   Keys({"F10", "Enter", "Esc"});  // the form as it stands, the proposed EINKAUF.LST, then leave the viewer
