@@ -78,8 +78,10 @@ class RecipeImport {
   ImportCounters Import(ImportLines& in, ImportParser parser, UmlautOptions umlauts, ImportScreen& screen,
                         std::vector<ImportProblem>& problems);
   // The same for one outside file, read, recognised and decoded in pieces:
-  // what the run holds of it does not grow with its size. False (nothing
-  // imported) when it cannot be read.
+  // what the run holds of it does not grow with its size. A Meal-Master or
+  // exchange file is parsed in parts on every core and taken in its order,
+  // with the results of one parse of the whole. False (nothing imported)
+  // when it cannot be read.
   bool ImportOutsideFile(ImportFile& input, UmlautOptions umlauts, ImportScreen& screen);
   // The same for a source that delivers recipes and problems as a parser does.
   using Source = std::function<void(const RecipeSink& deliver, std::vector<ImportProblem>& problems)>;
