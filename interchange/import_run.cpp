@@ -215,7 +215,13 @@ void InOrderOnCores(std::size_t window, Produce produce, Work work, Take take) {
       held.emplace_back(std::move(slot), std::move(ready));
     }
     if (held.empty()) break;
-    held.front().second.get();
+    try {
+      held.front().second.get();
+    } catch (...) {
+      // The others still use their items: they end before the items go.
+      for (std::size_t i = 1; i < held.size(); ++i) held[i].second.wait();
+      throw;
+    }
     const bool going = take(held.front().first->item);
     spare.push_back(std::move(held.front().first));
     held.pop_front();
