@@ -2,12 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+
 #include "base/config.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "databases/reorganise_dialogs.h"
 #include "platform/cp437.h"
-#include "store/store_io.h"
 #include "ui/clock.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
@@ -19,7 +20,6 @@ namespace tellario {
 namespace {
 
 constexpr long long kCategoryEntrySize = 11;
-constexpr std::size_t kRecordsPerRead = 4096;
 
 long long SizeOf(std::string_view path) {
   struct stat st {};
@@ -37,16 +37,15 @@ std::string Figure(long long n) { return GroupThousands(std::to_string(n)); }
 }  // namespace
 
 long long CountMarkedRecords(std::string_view indexPath) {
-  const StoreFile index(ResolvePath(indexPath), StoreFile::kRead);
-  if (!index.IsOpen()) return 0;
-  long long marked = 0;
-  const off_t records = index.Size() / static_cast<off_t>(kRecordSize);
-  for (off_t first = 0; first < records; first += static_cast<off_t>(kRecordsPerRead)) {
-    const std::string piece = index.ReadAt(first * static_cast<off_t>(kRecordSize), kRecordsPerRead * kRecordSize);
-    const std::size_t whole = piece.size() / kRecordSize * kRecordSize;
-    for (std::size_t at = field::kMarkFlag.Offset; at < whole; at += kRecordSize)
-      if (piece[at] == kMarked) ++marked;
-  }
+  std::atomic<long long> marked = 0;
+  // A file cut short counts the marks of the records it holds.
+  (void)ReadRecordPieces(indexPath, static_cast<std::size_t>(RecipeCount(indexPath)),
+                         [&](std::size_t, std::string_view records) {
+                           long long found = 0;
+                           for (std::size_t at = field::kMarkFlag.Offset; at < records.size(); at += kRecordSize)
+                             found += records[at] == kMarked ? 1 : 0;
+                           marked += found;
+                         });
   return marked;
 }
 

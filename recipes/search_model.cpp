@@ -137,7 +137,8 @@ RecordCopies ScanRecipes(const RecipeFiles& files, SearchField field, const std:
   const ScanSource source{field, terms, records, blocks.Bytes(), starts};
   const long count = static_cast<long>(records.size() / kRecordSize);
   // The records are scanned in rounds of stretches on the cores (a single
-  // core waits on memory most of the time), then handed over in order with
+  // core waits on memory most of the time; a small index is done before
+  // they would have started), then handed over in order with
   // the questions to stop asked where a scan one by one would ask them; at
   // the end of a round the pages of the blocks it read are given back, so
   // the scan holds no more of the block file than a round reads.
@@ -147,7 +148,10 @@ RecordCopies ScanRecipes(const RecipeFiles& files, SearchField field, const std:
     stretches.clear();
     for (long at = from; at < to; at = stretches.back().To)
       stretches.push_back({.From = at, .To = std::min(to, (at / kStretchRecords + 1) * kStretchRecords), .Hits = {}});
-    tbb::parallel_for(std::size_t{0}, stretches.size(), [&](std::size_t i) { ScanStretch(source, stretches[i]); });
+    if (count < static_cast<long>(kParallelRecords))
+      for (Stretch& stretch : stretches) ScanStretch(source, stretch);
+    else
+      tbb::parallel_for(std::size_t{0}, stretches.size(), [&](std::size_t i) { ScanStretch(source, stretches[i]); });
     std::size_t seenFrom = std::string_view::npos, seenTo = 0;
     for (const Stretch& stretch : stretches) {
       if (stretch.From % kRecordsPerEscCheck == 0 && stop()) return result;

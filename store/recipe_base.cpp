@@ -307,12 +307,18 @@ std::vector<long long> BlockStartsIn(std::string_view indexBytes, RecordField of
   // Read on the cores: one core waits on the index's memory most of the time.
   constexpr long long kNoStart = -1;
   std::vector<long long> starts(indexBytes.size() / kRecordSize);
+  const auto read = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (!ReadNumber(indexBytes.substr(i * kRecordSize, kRecordSize), offsetField, starts[i])) starts[i] = kNoStart;
+  };
+  if (starts.size() < kParallelRecords) {
+    read(0, starts.size());
+    std::erase(starts, kNoStart);
+    std::sort(starts.begin(), starts.end());
+    return starts;
+  }
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, starts.size(), 4096),
-                    [&](const tbb::blocked_range<std::size_t>& r) {
-                      for (std::size_t i = r.begin(); i < r.end(); ++i)
-                        if (!ReadNumber(indexBytes.substr(i * kRecordSize, kRecordSize), offsetField, starts[i]))
-                          starts[i] = kNoStart;
-                    });
+                    [&](const tbb::blocked_range<std::size_t>& r) { read(r.begin(), r.end()); });
   std::erase(starts, kNoStart);
   tbb::parallel_sort(starts.begin(), starts.end());
   return starts;
