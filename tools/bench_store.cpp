@@ -195,10 +195,14 @@ void BenchSearch(const RecipeFiles& files) {
     const std::string anchor = "grep -ci " + absent + " " + file.substr(file.rfind('/') + 1);
     for (const std::string& text : {absent, std::string(f.hit)}) {
       std::size_t found = 0;
-      const double scan =
-          Median([&] { found = ScanRecipes(files, f.field, SearchTerms(text), [] { return false; }).Numbers.size(); });
+      const auto search = [&] {
+        found = ScanRecipes(files, f.field, SearchTerms(text), [] { return false; }).Numbers.size();
+      };
+      const double scan = Median(search);
+      ResetPeakMemory();  // one more run, untimed, for its memory (mapped pages of the files count)
+      search();
       PrintPair(std::string("search ") + f.name + " \"" + text + "\" (" + std::to_string(found) + ")", scan, anchor,
-                grep);
+                grep, PeakMegabytes());
     }
   }
 }
@@ -404,8 +408,10 @@ void BenchShoppingList(const RecipeFiles& files, const std::string& dir, long co
     Must(ReplaceFile(dir + "EINKAUF.LST", list.Text));
   });
   const double sort = Median([&] { RunTool({"sort", "-o", dir + "sorted.lst", dir + "EINKAUF.LST"}); });
+  ResetPeakMemory();
+  list = BuildShoppingList(files, {});
   PrintPair("shopping list of " + std::to_string(list.Marked) + " marked recipes", build, "LC_ALL=C sort of the list",
-            sort);
+            sort, PeakMegabytes());
   for (long n = 1; n <= count; n += step) Must(SetMarkFlag(files.IndexFile, n, kNotMarked));
 }
 
