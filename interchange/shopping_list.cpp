@@ -31,6 +31,7 @@ constexpr std::size_t kIngredientWidth = 40;
 constexpr std::size_t kTitleWidth = 30;
 constexpr std::size_t kLongestTitle = 29;
 constexpr std::size_t kSortFrom = 12;  // column 13
+constexpr long kRecordsPerRelease = 4096;
 
 std::string Rule() { return " " + std::string(78, '-'); }
 
@@ -110,6 +111,8 @@ ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions um
   std::vector<Need> needs;
   const long count = static_cast<long>(records.size() / kRecordSize);
   for (long n = 1; n <= count; ++n) {
+    // The blocks' pages read so far go back now and then: the list holds no more of the files than that.
+    if (n % kRecordsPerRelease == 0) reader.ReleaseReadPages();
     const std::string_view bytes = records.substr(static_cast<std::size_t>(n - 1) * kRecordSize, kRecordSize);
     if (bytes[field::kMarkFlag.Offset] != kMarked) continue;
     RecipeIndexRecord record;
