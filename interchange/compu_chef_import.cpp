@@ -39,9 +39,9 @@ std::string_view TitleOf(std::string_view line) {
 
 class CompuChefReader : ImportReader {
  public:
-  CompuChefReader(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+  CompuChefReader(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                   std::vector<ImportProblem>& problems)
-      : ImportReader(in, umlauts, deliver, problems) {}
+      : ImportReader(in, options, deliver, problems) {}
 
   void Run() {
     bool pending = in_.Next(line_);
@@ -52,7 +52,7 @@ class CompuChefReader : ImportReader {
       }
       ImportedRecipe imported;
       imported.Line = in_.Number();
-      RecipeFiller fill(imported, problems_, umlauts_, &categories_);
+      RecipeFiller fill(imported, problems_, umlauts_, categories_);
       pending = ReadRecipe(fill);
       fill.Finish();
       if (!deliver_(std::move(imported))) return;
@@ -130,9 +130,9 @@ class CompuChefReader : ImportReader {
 
 bool IsCompuChefStartLine(std::string_view line) { return IsStartLine(line); }
 
-void CompuChefImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+void CompuChefImporter(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                        std::vector<ImportProblem>& problems) {
-  CompuChefReader(in, umlauts, deliver, problems).Run();
+  CompuChefReader(in, options, deliver, problems).Run();
 }
 
 }  // namespace tellario

@@ -12,7 +12,7 @@ namespace tellario {
 // The line of asterisks a recipe starts with.
 bool IsCompuChefStartLine(std::string_view line);
 
-void CompuChefImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+void CompuChefImporter(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                        std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

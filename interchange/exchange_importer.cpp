@@ -212,9 +212,9 @@ bool IsExchangeStartLine(std::string_view line) {
   return StartsWith(line, "ZZZZZ") || ContainsUpper(line, "\"TELLARIO\"");
 }
 
-void ExchangeImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+void ExchangeImporter(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                       std::vector<ImportProblem>& problems) {
-  Reader(in, umlauts, deliver, problems).Run();
+  Reader(in, options.Umlauts, deliver, problems).Run();
 }
 
 }  // namespace tellario

@@ -16,7 +16,7 @@ bool IsExchangeStartLine(std::string_view line);
 // start line, after a "ZZZZZ" line.
 extern const RecipeFrame kExchangeFrame;
 
-void ExchangeImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+void ExchangeImporter(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                       std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogs/category_map.h"
+#include "catalogs/unit_words.h"
 #include "interchange/umlauts.h"
 #include "store/recipe_base.h"
 
@@ -37,8 +39,27 @@ using RecipeSink = std::function<bool(ImportedRecipe&&)>;
 
 class ImportLines;  // the decoded (code page 437) input, line by line
 
+// What the parsers need of the program's tables, read once per run on the
+// run's own thread, so parsers on other threads touch no file.
+struct ImportTables {
+  UnitTableKind Units = UnitTableKind::kGerman;  // the active unit table
+  std::vector<std::string> KnownCategories;      // the category table's names (code page 437)
+  CategoryMap ForeignCategories;                 // DATEN/KATZUORD.TXT
+};
+
+struct ParseOptions {
+  UmlautOptions Umlauts;
+  const ImportTables* Tables = nullptr;  // none: no table is known
+};
+
+// The options' tables, or empty ones.
+inline const ImportTables& TablesOf(const ParseOptions& options) {
+  static const ImportTables kNone;
+  return options.Tables ? *options.Tables : kNone;
+}
+
 // Reads the input to its end and delivers its recipes in order.
-using ImportParser = void (*)(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+using ImportParser = void (*)(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                               std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

@@ -10,8 +10,10 @@
 #include <future>
 #include <memory>
 
+#include "base/config.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
+#include "catalogs/category_table.h"
 #include "interchange/duplicate_check.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/import_text.h"
@@ -290,7 +292,7 @@ struct FilePart {
     Ingredients.clear();
     Records.clear();
   }
-  void Parse(ImportParser parser, TextEncoding encoding, UmlautOptions umlauts) {
+  void Parse(ImportParser parser, TextEncoding encoding, const ParseOptions& options) {
     OutsideTextDecoder decoder(encoding);
     std::string& decoded = Decoded;
     decoded.clear();
@@ -300,7 +302,7 @@ struct FilePart {
     Lines = LineEnds(decoded);
     ImportLines in(decoded);
     parser(
-        in, umlauts,
+        in, options,
         [&](ImportedRecipe&& recipe) {
           const RecipeIndexRecord record = BuildImported(recipe, Problems, Text, Ingredients);
           Records += record.bytes;
@@ -313,15 +315,24 @@ struct FilePart {
 
 }  // namespace
 
-RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFile) : appender_(files) {
+ImportTables CurrentImportTables() {
+  std::string categories;
+  (void)ReadWholeFile(Paths().DataDir + "REZEPTE.KAT", categories);  // without the catalog no category is known
+  ImportTables tables{ActiveUnitTableKind(), {}, LoadCategoryMap()};
+  for (const std::string& record : CategoryRecords(categories)) tables.KnownCategories.push_back(Trim(record));
+  return tables;
+}
+
+RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFile)
+    : tables_(CurrentImportTables()), appender_(files) {
   check_.Build(files.IndexFile, checksumFile);
 }
 
 ImportCounters RecipeImport::Import(ImportLines& in, ImportParser parser, UmlautOptions umlauts, ImportScreen& screen,
                                     std::vector<ImportProblem>& problems) {
-  return Import(
-      [&](const RecipeSink& deliver, std::vector<ImportProblem>& found) { parser(in, umlauts, deliver, found); },
-      screen, problems);
+  return Import([&](const RecipeSink& deliver,
+                    std::vector<ImportProblem>& found) { parser(in, Options(umlauts), deliver, found); },
+                screen, problems);
 }
 
 RecipeImport::Pass RecipeImport::Begin(ImportScreen& screen, std::vector<ImportProblem>& problems) const {
@@ -423,7 +434,7 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
           return true;
         }
       },
-      [&](FilePart& part) { part.Parse(input.Parser, input.Encoding, umlauts); },
+      [&](FilePart& part) { part.Parse(input.Parser, input.Encoding, Options(umlauts)); },
       [&](FilePart& part) {
         std::size_t problemsFrom = 0, textFrom = 0, ingredientsFrom = 0;
         const auto addProblems = [&](std::size_t to) {
@@ -467,7 +478,7 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
     });
     const std::size_t from = input.Problems.size();
     std::string text, ingredients;
-    input.Parser(in, umlauts, Sink(pass, text, ingredients), input.Problems);
+    input.Parser(in, Options(umlauts), Sink(pass, text, ingredients), input.Problems);
     for (std::size_t i = from; i < input.Problems.size(); ++i) input.Problems[i].Line += lines;
     input.Unmapped += decoder.Unmapped();
     input.Invalid += decoder.Invalid();
@@ -554,7 +565,7 @@ struct ReadAhead {
   TextEncoding encoding = TextEncoding::Utf8;
 };
 
-ReadAhead ReadFileAhead(ImportFile& input, UmlautOptions umlauts) {
+ReadAhead ReadFileAhead(ImportFile& input, const ParseOptions& options) {
   ReadAhead ahead;
   std::string bytes;
   input.Read = ReadWholeFile(input.Path, bytes);
@@ -564,7 +575,7 @@ ReadAhead ReadFileAhead(ImportFile& input, UmlautOptions umlauts) {
   std::vector<ImportProblem> problems;
   ImportLines in(bytes);
   input.Parser(
-      in, umlauts,
+      in, options,
       [&](ImportedRecipe&& recipe) {
         ahead.steps.push_back({std::move(problems), std::move(recipe), true});
         problems.clear();
@@ -599,7 +610,7 @@ void ImportFiles(std::vector<ImportFile>& inputs, UmlautOptions umlauts, const R
         std::vector<std::size_t> order(end - i);
         for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
         std::for_each(std::execution::par, order.begin(), order.end(),
-                      [&](std::size_t k) { ahead[k] = ReadFileAhead(inputs[aheadFrom + k], umlauts); });
+                      [&](std::size_t k) { ahead[k] = ReadFileAhead(inputs[aheadFrom + k], run.Options(umlauts)); });
       }
       ReadAhead& read = ahead[i - aheadFrom];
       input.Encoding = read.encoding;

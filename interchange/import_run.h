@@ -65,6 +65,10 @@ bool ReadsFileBytes(ImportParser parser);
 // its sub-directories, sorted by path.
 std::vector<std::string> FilesBelow(const std::string& path);
 
+// The tables of the current program directory: the active unit table,
+// REZEPTE.KAT and KATZUORD.TXT.
+ImportTables CurrentImportTables();
+
 // One import into one database, over one or several texts: the duplicate
 // check is built once and knows every recipe taken since, whichever text
 // brought it, and the answers "always" hold for the whole run.
@@ -88,6 +92,8 @@ class RecipeImport {
   ImportCounters Import(const Source& source, ImportScreen& screen, std::vector<ImportProblem>& problems);
   // True once the screen asked to stop.
   bool Stopped() const { return stopped_; }
+  // What the parsers of this run are given: its tables, read when it began.
+  ParseOptions Options(UmlautOptions umlauts) const { return {umlauts, &tables_}; }
 
  private:
   // What one import counts while its recipes go through Take in order.
@@ -112,6 +118,7 @@ class RecipeImport {
   void ImportInParts(ImportFile& input, UmlautOptions umlauts, ImportScreen& screen, const RecipeFrame& frame,
                      std::uint64_t size);
 
+  const ImportTables tables_;
   DuplicateCheck check_;
   RecipeAppender appender_;
   std::string title_;  // the title shown last

@@ -78,15 +78,20 @@ class ImportLines {
 // options, and where the recipes and the problems go.
 class ImportReader {
  protected:
-  ImportReader(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver, std::vector<ImportProblem>& problems)
-      : in_(in), umlauts_(umlauts), deliver_(deliver), problems_(problems) {}
+  ImportReader(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
+               std::vector<ImportProblem>& problems)
+      : in_(in),
+        umlauts_(options.Umlauts),
+        categories_(&TablesOf(options).ForeignCategories),
+        deliver_(deliver),
+        problems_(problems) {}
 
   ImportLines& in_;
   UmlautOptions umlauts_;
+  const CategoryMap* categories_;
   const RecipeSink& deliver_;
   std::vector<ImportProblem>& problems_;
   std::string line_;  // the line read last
-  const CategoryMap categories_ = LoadCategoryMap();
 };
 
 // Where a parser's input may be cut so that parsing the part after the cut

@@ -212,9 +212,9 @@ bool FitsColumns(std::string_view line, std::size_t shift, Layout layout) {
 
 class MealMasterReader : ImportReader {
  public:
-  MealMasterReader(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+  MealMasterReader(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                    std::vector<ImportProblem>& problems)
-      : ImportReader(in, umlauts, deliver, problems) {}
+      : ImportReader(in, options, deliver, problems) {}
 
   void Run() {
     bool pending = in_.Next(line_);
@@ -268,7 +268,7 @@ class MealMasterReader : ImportReader {
   bool ReadRecipe(long start, Layout layout, bool& pending) {
     ImportedRecipe imported;
     imported.Line = start;
-    RecipeFiller fill(imported, problems_, umlauts_, &categories_);
+    RecipeFiller fill(imported, problems_, umlauts_, categories_);
     std::string_view rest;
     Labelled(line_, kTitleLabels, rest);
     fill.Title(rest, in_.Number());
@@ -421,9 +421,9 @@ const RecipeFrame kMealMasterFrame = {
 
 bool IsMealMasterHeader(std::string_view line) { return IsMarkerLine(line) && NamesProgram(line); }
 
-void MealMasterImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+void MealMasterImporter(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                         std::vector<ImportProblem>& problems) {
-  MealMasterReader(in, umlauts, deliver, problems).Run();
+  MealMasterReader(in, options, deliver, problems).Run();
 }
 
 }  // namespace tellario

@@ -18,7 +18,7 @@ bool IsMealMasterHeader(std::string_view line);
 // a frame line that a title line follows, after an end line.
 extern const RecipeFrame kMealMasterFrame;
 
-void MealMasterImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+void MealMasterImporter(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                         std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

@@ -8,10 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "base/config.h"
-#include "base/fileutil.h"
 #include "base/textutil.h"
-#include "catalogs/category_table.h"
 #include "interchange/import_text.h"
 #include "interchange/ingredient_line.h"
 #include "platform/cp437.h"
@@ -581,7 +578,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 class RecipeMapper {
  public:
-  RecipeMapper(const json& item, const json* graph, const PageParts& page, const WebImportTables& tables,
+  RecipeMapper(const json& item, const json* graph, const PageParts& page, const ImportTables& tables,
                UmlautOptions umlauts, long line, std::vector<ImportProblem>& problems)
       : item_(item),
         graph_(graph),
@@ -724,7 +721,7 @@ class RecipeMapper {
   const json& item_;
   const json* graph_;
   const PageParts& page_;
-  const WebImportTables& tables_;
+  const ImportTables& tables_;
   long line_;
   std::vector<ImportProblem>& problems_;
   ImportedRecipe recipe_;
@@ -742,7 +739,7 @@ std::string PageUtf8(std::string_view bytes) {
 
 class PageReader {
  public:
-  PageReader(const WebImportTables& tables, UmlautOptions umlauts, const RecipeSink& deliver,
+  PageReader(const ImportTables& tables, UmlautOptions umlauts, const RecipeSink& deliver,
              std::vector<ImportProblem>& problems)
       : tables_(tables), umlauts_(umlauts), deliver_(deliver), problems_(problems) {}
 
@@ -795,7 +792,7 @@ class PageReader {
     return !mapped || deliver_(std::move(mapper.Recipe()));
   }
 
-  const WebImportTables& tables_;
+  const ImportTables& tables_;
   UmlautOptions umlauts_;
   const RecipeSink& deliver_;
   std::vector<ImportProblem>& problems_;
@@ -805,22 +802,14 @@ class PageReader {
 
 }  // namespace
 
-void ReadWebPage(std::string_view bytes, const WebImportTables& tables, UmlautOptions umlauts,
-                 const RecipeSink& deliver, std::vector<ImportProblem>& problems) {
+void ReadWebPage(std::string_view bytes, const ImportTables& tables, UmlautOptions umlauts, const RecipeSink& deliver,
+                 std::vector<ImportProblem>& problems) {
   PageReader(tables, umlauts, deliver, problems).Read(bytes);
 }
 
-WebImportTables CurrentWebImportTables() {
-  std::string categories;
-  (void)ReadWholeFile(Paths().DataDir + "REZEPTE.KAT", categories);  // without the catalog no category is known
-  WebImportTables tables{ActiveUnitTableKind(), {}, LoadCategoryMap()};
-  for (const std::string& record : CategoryRecords(categories)) tables.KnownCategories.push_back(Trim(record));
-  return tables;
-}
-
-void WebPageImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+void WebPageImporter(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                      std::vector<ImportProblem>& problems) {
-  ReadWebPage(in.Rest(), CurrentWebImportTables(), umlauts, deliver, problems);
+  ReadWebPage(in.Rest(), TablesOf(options), options.Umlauts, deliver, problems);
 }
 
 }  // namespace tellario

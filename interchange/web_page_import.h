@@ -6,18 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogs/category_map.h"
-#include "catalogs/unit_words.h"
 #include "interchange/import_parser.h"
 
 namespace tellario {
-
-// What the page reader needs of the program's tables.
-struct WebImportTables {
-  UnitTableKind Units = UnitTableKind::kGerman;  // the active unit table
-  std::vector<std::string> KnownCategories;      // the category table's names (code page 437)
-  CategoryMap ForeignCategories;                 // DATEN/KATZUORD.TXT
-};
 
 // Pages larger than this are not read (real pages are a few megabytes).
 inline constexpr std::size_t kWebPageMaxBytes = 32u << 20;
@@ -26,15 +17,12 @@ inline constexpr std::size_t kWebPageMaxBytes = 32u << 20;
 // single-byte encoding, and delivers each recipe it holds. A broken JSON-LD
 // block, a recipe without ingredients or preparation and a page without any
 // recipe are named in the problems; the recipe's line is that of its block.
-void ReadWebPage(std::string_view bytes, const WebImportTables& tables, UmlautOptions umlauts,
-                 const RecipeSink& deliver, std::vector<ImportProblem>& problems);
-
-// The tables of the current program directory: the active unit table and REZEPTE.KAT.
-WebImportTables CurrentWebImportTables();
+void ReadWebPage(std::string_view bytes, const ImportTables& tables, UmlautOptions umlauts, const RecipeSink& deliver,
+                 std::vector<ImportProblem>& problems);
 
 // The parser of the import format list: ReadWebPage on the undecoded file
-// bytes with the current tables.
-void WebPageImporter(ImportLines& in, UmlautOptions umlauts, const RecipeSink& deliver,
+// bytes with the options' tables.
+void WebPageImporter(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                      std::vector<ImportProblem>& problems);
 
 }  // namespace tellario

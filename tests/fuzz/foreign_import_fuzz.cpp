@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<ImportProblem> problems;
     ImportLines parsed(text);
     parser(
-        parsed, umlauts, [&](ImportedRecipe&& r) { return Fits(r, lines, problems) || (std::abort(), false); },
-        problems);
+        parsed, ParseOptions{umlauts},
+        [&](ImportedRecipe&& r) { return Fits(r, lines, problems) || (std::abort(), false); }, problems);
     for (const ImportProblem& p : problems)
       if (p.Line < 1 || p.Line > lines) std::abort();
   }

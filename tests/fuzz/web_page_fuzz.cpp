@@ -14,9 +14,9 @@ using namespace tellario;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const UmlautOptions umlauts{(data[0] & 1) != 0, (data[0] & 2) != 0};
-  const WebImportTables tables{(data[0] & 4) != 0 ? UnitTableKind::kMealMaster : UnitTableKind::kGerman,
-                               {"Kuchen", "Suppe"},
-                               CategoryMap("Desserts = Nachspeise\r\n")};
+  const ImportTables tables{(data[0] & 4) != 0 ? UnitTableKind::kMealMaster : UnitTableKind::kGerman,
+                            {"Kuchen", "Suppe"},
+                            CategoryMap("Desserts = Nachspeise\r\n")};
   const std::string_view page(reinterpret_cast<const char*>(data + 1), size - 1);
   std::vector<ImportProblem> problems;
   ReadWebPage(

@@ -35,7 +35,7 @@ Parsed Parse(std::string_view text, UmlautOptions umlauts = {}) {
   Parsed p;
   ImportLines in(text);
   ExchangeImporter(
-      in, umlauts,
+      in, ParseOptions{umlauts},
       [&p](ImportedRecipe&& r) {
         p.recipes.push_back(std::move(r));
         return true;

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "base/config.h"
 #include "base/fileutil.h"
 #include "interchange/exchange_importer.h"
 #include "interchange/export_format.h"
 #include "interchange/import_run.h"
 #include "interchange/import_text.h"
 #include "interchange/meal_master_import.h"
+#include "platform/scripted_console.h"
 #include "platform/text_encoding.h"
 #include "store/recipe_base.h"
 #include "tests/support/testkit.h"
@@ -210,6 +213,33 @@ TEST_P(ImportInPartsTest, GivesWhatOneParseOfTheWholeTextGives) {
     EXPECT_TRUE(first == second) << a;
   }
   EXPECT_TRUE(dir.Read("GANZ.CRC") == dir.Read("TEILE.CRC"));
+}
+
+class ImportTablesTest : public testing::ConsoleTest {};
+
+// The parts are parsed on other threads: the tables they need are read once,
+// before any part, so a table that cannot be read ends the run on its own
+// thread with nothing stored.
+TEST_F(ImportTablesTest, AnUnreadableCategoryMapEndsTheRunBeforeAnyPart) {
+  TempProgramDir dir;
+  InitialisePaths(dir.Path());
+  // There and readable by its rights, but every read fails (address 0 of the process's memory).
+  std::filesystem::create_symlink("/proc/self/mem", dir.Path() + "/DATEN/KATZUORD.TXT");
+  dir.Write("DATEI", ManyRecipes(ExportFormat::kMealMaster));
+  const RecipeFiles files = DatabaseFiles(dir.Path() + "/DATEN/", "TEILE");
+  std::vector<ImportFile> inputs(1);
+  inputs[0].Path = dir.Path() + "/DATEI";
+  inputs[0].Parser = MealMasterImporter;
+  Scripted screen({}, -1);
+  try {
+    ImportFiles(inputs, {}, files, dir.Path() + "/TEILE.CRC", screen, [](const ImportFile&) {});
+    FAIL() << "the program must end";
+  } catch (const ProgramEnded& e) {
+    EXPECT_EQ(e.ExitCode, 1);
+    EXPECT_NE(e.StderrText.find("KATZUORD.TXT"), std::string::npos);
+  }
+  EXPECT_EQ(screen.progress, 0) << "no part was taken";
+  EXPECT_FALSE(dir.Exists("DATEN/TEILE.IND"));
 }
 
 using A = DuplicateAnswer;

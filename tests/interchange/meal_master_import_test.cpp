@@ -38,8 +38,9 @@ Parsed Parse(std::string_view cp437, UmlautOptions umlauts = {}, UnitTableKind u
   Config().MealMasterUnits = units == UnitTableKind::kMealMaster ? "X" : " ";
   Parsed parsed;
   ImportLines in(cp437);
+  const ImportTables tables = CurrentImportTables();
   MealMasterImporter(
-      in, umlauts,
+      in, ParseOptions{umlauts, &tables},
       [&](ImportedRecipe&& r) {
         FitToRecord(r, parsed.problems);
         parsed.recipes.push_back(std::move(r));

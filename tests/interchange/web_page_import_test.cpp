@@ -70,7 +70,7 @@ struct Read {
 
 Read ReadPage(std::string_view page, std::vector<std::string> known = {}) {
   Read read;
-  const WebImportTables tables{UnitTableKind::kGerman, std::move(known), {}};
+  const ImportTables tables{UnitTableKind::kGerman, std::move(known), {}};
   ReadWebPage(
       page, tables, {},
       [&](ImportedRecipe&& r) {

@@ -7,6 +7,7 @@
 #include "base/config.h"
 #include "catalogs/unit_words.h"
 #include "interchange/export_format.h"
+#include "interchange/import_run.h"
 #include "interchange/web_export.h"
 #include "interchange/web_page_import.h"
 #include "platform/cp437.h"
@@ -78,7 +79,7 @@ class WebRoundTrip : public ::testing::Test {
     const RecipeFiles back = DatabaseFiles(Paths().DataDir, "ZURUECK");
     std::vector<ImportProblem> problems;
     ReadWebPage(
-        dir_.Read("AUSGABE/EXPORT.HTML"), CurrentWebImportTables(), {},
+        dir_.Read("AUSGABE/EXPORT.HTML"), CurrentImportTables(), {},
         [&](ImportedRecipe&& r) {
           AppendRecipe(back, r.Value);
           return true;

@@ -93,7 +93,7 @@ struct Score {
 TEST(WebSamples, ReadsWhatThePeerReadsFromRealPages) {
   const fs::path samples = Samples();
   if (samples.empty()) GTEST_SKIP() << "no shared/samples/web beside the sources";
-  const WebImportTables tables{UnitTableKind::kGerman, {}, {}};
+  const ImportTables tables{UnitTableKind::kGerman, {}, {}};
   Score total;
   for (const auto& entry : fs::recursive_directory_iterator(samples)) {
     if (entry.path().extension() != ".testhtml") continue;
