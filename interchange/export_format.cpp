@@ -314,11 +314,4 @@ long AppendExportRecipe(const RecipeView& recipe, ExportFormat format, ExportOpt
   return writer.uncoded;
 }
 
-long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions options, IngredientsEnd ingredientsEnd,
-                        std::string& out) {
-  RecipeView view;
-  RecipeViewOf(recipe, view);
-  return AppendExportRecipe(view, format, options, ingredientsEnd, out);
-}
-
 }  // namespace tellario

@@ -46,9 +46,6 @@ std::string FormatIngredientEntry(const IngredientSlot& slot, UmlautOptions umla
 // as they stand for want of a Meal-Master code (Meal-Master spelling).
 long AppendExportRecipe(const RecipeView& recipe, ExportFormat format, ExportOptions options,
                         IngredientsEnd ingredientsEnd, std::string& out);
-// The same for a recipe value.
-long AppendExportRecipe(const Recipe& recipe, ExportFormat format, ExportOptions options, IngredientsEnd ingredientsEnd,
-                        std::string& out);
 
 // Writes every (or every marked) recipe of the files in the format into the
 // file at path, under a work name that is renamed when all is written; the

@@ -687,17 +687,6 @@ void RecipeViewFromBlocks(std::string_view record, std::string_view ingredientBl
   ForEachLine(textBlock, [&](std::string_view line) { view.Preparation.push_back(line); });
 }
 
-void RecipeViewOf(const Recipe& recipe, RecipeView& view) {
-  view.Title = recipe.Title;
-  view.Portions = recipe.Portions;
-  view.PortionKind = recipe.PortionKind;
-  view.Categories.assign(recipe.Categories.begin(), recipe.Categories.end());
-  view.Ingredients.clear();
-  for (const IngredientSlot& slot : recipe.Ingredients)
-    view.Ingredients.push_back({slot.Amount, slot.Unit, slot.Name, slot.Column});
-  view.Preparation.assign(recipe.Preparation.begin(), recipe.Preparation.end());
-}
-
 void RecipeFromBlocks(const RecipeIndexRecord& record, std::string_view ingredientBlock, std::string_view textBlock,
                       Recipe& recipe) {
   // Assigned member by member: a reader of many recipes keeps one value and its memory.

@@ -232,8 +232,6 @@ struct RecipeView {
 // The view of the record and the bytes of its two blocks: the same texts as RecipeFromBlocks gives.
 void RecipeViewFromBlocks(std::string_view record, std::string_view ingredientBlock, std::string_view textBlock,
                           RecipeView& view);
-// The view of a recipe value.
-void RecipeViewOf(const Recipe& recipe, RecipeView& view);
 
 // The parts of an entry as it stands in a block (amount before the
 // AmountSeparator, unit up to the UnitSeparator, the name after it), not

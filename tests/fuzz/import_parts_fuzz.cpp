@@ -13,10 +13,13 @@
 #include "interchange/meal_master_import.h"
 #include "platform/text_encoding.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/interchange/export_text.h"
 
 using namespace tellario;
 
 namespace {
+
+using tellario::testing::AppendExportRecipe;
 
 // What a parse gave: each recipe's first line and its fields as the exchange export writes them, and the problems.
 std::string Parse(ImportParser parser, std::string_view text, long linesBefore) {

@@ -5,10 +5,13 @@
 #include "interchange/export_format.h"
 #include "interchange/web_export.h"
 #include "platform/cp437.h"
+#include "tests/interchange/export_text.h"
 #include "tests/recipes/recipe_fixture.h"
 
 namespace tellario {
 namespace {
+
+using testing::AppendExportRecipe;
 
 using testing::Cp;
 

@@ -12,11 +12,14 @@
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
+#include "tests/interchange/export_text.h"
 #include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {
 namespace {
+
+using testing::AppendExportRecipe;
 
 using testing::TempProgramDir;
 

@@ -14,11 +14,14 @@
 #include "store/recipe_base.h"
 #include "store/recipe_reader.h"
 #include "store/record_batch.h"
+#include "tests/interchange/export_text.h"
 #include "tests/support/testkit.h"
 #include "tools/recipe_generator.h"
 
 namespace tellario {
 namespace {
+
+using testing::AppendExportRecipe;
 
 using testing::TempProgramDir;
 

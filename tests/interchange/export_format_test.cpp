@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "tests/interchange/export_text.h"
 
 namespace tellario {
 namespace {
+
+using testing::AppendExportRecipe;
 
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;

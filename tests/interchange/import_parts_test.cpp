@@ -16,11 +16,14 @@
 #include "platform/scripted_console.h"
 #include "platform/text_encoding.h"
 #include "store/recipe_base.h"
+#include "tests/interchange/export_text.h"
 #include "tests/support/testkit.h"
 #include "tools/recipe_generator.h"
 
 namespace tellario {
 namespace {
+
+using testing::AppendExportRecipe;
 
 using testing::TempProgramDir;
 
