@@ -32,6 +32,7 @@
 #include "platform/cp437.h"
 #include "platform/text_encoding.h"
 #include "printing/index_listing.h"
+#include "printing/inventory.h"
 #include "recipes/recipe_list.h"
 #include "recipes/search.h"
 #include "store/recipe_base.h"
@@ -440,6 +441,16 @@ void BenchRecordBatch(const RecipeFiles& files, const std::string& dir, long cou
   Must(ReplaceIndex(files.IndexFile, index));
 }
 
+// The inventory's figures (the marks counted over the index) beside cat of the index.
+void BenchInventory(const RecipeFiles& files) {
+  long long marked = 0;
+  const double count = Median([&] { marked = CountInventory(files, "", "").Marked; });
+  const double cat = Median([&] { RunTool({"cat", ResolvePath(files.IndexFile)}); });
+  ResetPeakMemory();
+  (void)CountInventory(files, "", "");
+  PrintPair("inventory (" + std::to_string(marked) + " marked)", count, "cat of the index", cat, PeakMegabytes());
+}
+
 // Backup and restore beside ARJ alone doing the same on the same files: the
 // difference is the archive's work copy, the check of its listing and the renames.
 void BenchBackup(const std::string& dir) {
@@ -722,9 +733,9 @@ void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long cou
 }
 
 // The groups of rows, in the order they run; --only names some of them.
-constexpr const char* kGroups[] = {"read",     "list",        "search",     "sort",   "listing",
-                                   "shopping", "records",     "mealmaster", "backup", "editsave",
-                                   "exchange", "commandline", "reorganise"};
+constexpr const char* kGroups[] = {"read",     "list",      "search",      "sort",       "listing",
+                                   "shopping", "inventory", "records",     "mealmaster", "backup",
+                                   "editsave", "exchange",  "commandline", "reorganise"};
 
 void Bench(NoConsole& console, long count, const std::vector<std::string>& only) {
   const auto wanted = [&](const char* group) {
@@ -762,6 +773,7 @@ void Bench(NoConsole& console, long count, const std::vector<std::string>& only)
 
   if (wanted("listing")) BenchIndexListings(files, dir);
   if (wanted("shopping")) BenchShoppingList(files, dir, count);
+  if (wanted("inventory")) BenchInventory(files);
   if (wanted("records")) BenchRecordBatch(files, dir, count);
   if (wanted("mealmaster")) BenchMealMasterImport(files, dir);
   if (wanted("backup")) BenchBackup(dir);
