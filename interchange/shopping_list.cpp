@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -134,8 +135,15 @@ ShoppingListContent BuildShoppingList(const RecipeFiles& files, UmlautOptions um
     }
   }
   if (content.Marked == 0) return content;
-  std::stable_sort(needs.begin(), needs.end(),
-                   [](const Need& a, const Need& b) { return EntryBefore(a.line, b.line); });
+  // Their places are sorted, then each need moved once: a need holds four strings.
+  std::vector<std::size_t> order(needs.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&needs](std::size_t a, std::size_t b) { return EntryBefore(needs[a].line, needs[b].line); });
+  std::vector<Need> sorted;
+  sorted.reserve(needs.size());
+  for (const std::size_t at : order) sorted.push_back(std::move(needs[at]));
+  needs = std::move(sorted);
   if (options.Combine) needs = Combined(std::move(needs));
   std::string& text = content.Text;
   AppendLine(text, "");
