@@ -324,7 +324,7 @@ ImportTables CurrentImportTables() {
 }
 
 RecipeImport::RecipeImport(const RecipeFiles& files, std::string_view checksumFile)
-    : tables_(CurrentImportTables()), appender_(files) {
+    : tables_(CurrentImportTables()), appender_(files, true) {
   check_.Build(files.IndexFile, checksumFile);
 }
 

@@ -8,7 +8,7 @@ namespace {
 constexpr long long kLargestOffset = 999999999;  // a record's nine digits
 }
 
-RecipeAppender::RecipeAppender(const RecipeFiles& files, std::size_t batchBytes)
+RecipeAppender::RecipeAppender(const RecipeFiles& files, bool durable, std::size_t batchBytes)
     : textPath_(files.RecipeTextFile),
       ingredientPath_(files.IngredientFile),
       indexPath_(files.IndexFile),
@@ -20,6 +20,7 @@ RecipeAppender::RecipeAppender(const RecipeFiles& files, std::size_t batchBytes)
       // A torn last record (size not a multiple of 218) is overwritten, so the
       // new records start at a record boundary.
       indexSize_(index_.Size() / static_cast<off_t>(kRecordSize) * static_cast<off_t>(kRecordSize)),
+      durable_(durable),
       batchBytes_(batchBytes) {}
 
 template <typename Build>
@@ -78,15 +79,15 @@ void RecipeAppender::Flush() {
 }
 
 std::optional<FileFailure> TryAppendRecipe(const RecipeFiles& files, const Recipe& recipe) {
-  RecipeAppender appender(files);
+  RecipeAppender appender(files, true);
   appender.Append(recipe);
-  return appender.TryFlush(true);
+  return appender.TryFlush();
 }
 
-std::optional<FileFailure> RecipeAppender::TryFlush(bool durable) {
+std::optional<FileFailure> RecipeAppender::TryFlush() {
   if (failure_) return failure_;
   const off_t sizes[3] = {textSize_, ingredientSize_, indexSize_};
-  const auto write = [durable](StoreFile& file, off_t& size, std::string& pending) {
+  const auto write = [durable = durable_](StoreFile& file, off_t& size, std::string& pending) {
     if (pending.empty()) return true;
     if (!file.TryWriteAt(size, pending) || (durable && !file.TrySync())) return false;
     size += static_cast<off_t>(pending.size());

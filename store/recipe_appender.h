@@ -15,8 +15,10 @@ namespace tellario {
 
 class RecipeAppender {
  public:
-  // batchBytes: how much is gathered before it is written.
-  explicit RecipeAppender(const RecipeFiles& files, std::size_t batchBytes = 4 << 20);
+  // durable: each file of a batch is synced after its write, so that the
+  // blocks are on the disk before their records are written, and all of a
+  // flush when it returns. batchBytes: how much is gathered before it is written.
+  explicit RecipeAppender(const RecipeFiles& files, bool durable = false, std::size_t batchBytes = 4 << 20);
   // Gathers the recipe; its record is appended by a later Flush at the
   // latest. A full batch is written at once; when that fails (a full disk)
   // the batch is taken back (TryFlush), the failure kept, and nothing more
@@ -30,9 +32,7 @@ class RecipeAppender {
   // The same, but a write that fails is taken back: the files are cut to
   // their length before the batch, the batch is dropped, and the failure
   // comes back (and stays) instead of ending the program.
-  // durable: each file is synced after its write, so that the blocks are on
-  // the disk before their records are written, and all of it on return.
-  [[nodiscard]] std::optional<FileFailure> TryFlush(bool durable = false);
+  [[nodiscard]] std::optional<FileFailure> TryFlush();
   // The failure that stopped the appender, if any.
   const std::optional<FileFailure>& Failure() const { return failure_; }
   // How many records are in the index so far.
@@ -53,6 +53,7 @@ class RecipeAppender {
   StoreFile text_, ingredients_, index_;
   off_t textSize_ = 0, ingredientSize_ = 0, indexSize_ = 0;
   std::string textBytes_, ingredientBytes_, indexBytes_;
+  bool durable_;
   std::size_t batchBytes_;
   std::optional<FileFailure> failure_;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "base/file_journal.h"
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "base/work_files.h"
@@ -568,6 +570,29 @@ TEST_F(ImportFrameTest, APowerCutDuringAnImportLeavesWholeRecipes) {
   testing::ExpectOldOrNewAfterAnyPowerCut(
       dir_.Path(), [&] { Import(text); }, wholeFirstPart, [this] { RecoverInterruptedWork(dir_.Path()); });
   EXPECT_EQ(Recipes(), imported);
+}
+
+// What an import reports as imported is on the disk when it ends, and each
+// batch's blocks before its records: every write to the three files is
+// followed by the file's sync, text and ingredients before the index.
+TEST_F(ImportFrameTest, AnImportIsOnTheDiskWhenItEnds) {
+  std::string text;
+  for (const Recipe& r : GeneratedRecipes(3))
+    AppendExportRecipe(r, ExportFormat::kExchange, {}, IngredientsEnd::kEmptyLine, text);
+  AppendRecipe(files_, AwkwardRecipes()[0]);
+  testhook::StartFileJournal();
+  EXPECT_EQ(Import(text).Imported, 3);
+  std::string order;  // per step on the three files: t, z or i written, T, Z or I synced
+  for (const FileOperation& op : testhook::TakeFileJournal()) {
+    const char file = op.Path == files_.RecipeTextFile   ? 't'
+                      : op.Path == files_.IngredientFile ? 'z'
+                      : op.Path == files_.IndexFile      ? 'i'
+                                                         : 0;
+    if (file == 0) continue;
+    if (op.What == FileOperation::kWrite || op.What == FileOperation::kAppend) order += file;
+    if (op.What == FileOperation::kSyncFile) order += static_cast<char>(file - 'a' + 'A');
+  }
+  EXPECT_EQ(order, "tTzZiI");
 }
 
 // A run over several files: one duplicate check for all of them, a file
