@@ -30,7 +30,6 @@
 #include "interchange/web_page_import.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/text_encoding.h"
 #include "printing/index_listing.h"
 #include "printing/inventory.h"
 #include "recipes/recipe_list.h"
@@ -711,18 +710,17 @@ void BenchCommandLine(const RecipeFiles& files, const std::string& dir, long cou
                                      3);
   const RecipeFiles empty = DatabaseFiles(dir, "LEER");
   ImportCounters counters;
-  const double dialog = MedianAfter(
-      [&] { DeleteRecipeFiles(empty); },
-      [&] {
-        std::string bytes;
-        Must(ReadWholeFile(mealMaster, bytes));
-        const DecodedText decoded = DecodeOutsideText(bytes);
-        DropDuplicates screen;
-        std::vector<ImportProblem> problems;
-        counters = ImportRecipes(decoded.Text, MealMasterImporter, {}, empty, dir + "CRC.DAT", screen, problems);
-        Must(ReplaceFile(dir + "IMPORT.TXT", ImportReport(mealMaster, decoded, counters, problems)));
-      },
-      3);
+  const double dialog = MedianAfter([&] { DeleteRecipeFiles(empty); },
+                                    [&] {
+                                      ImportFile input;
+                                      input.Path = mealMaster;
+                                      input.Parser = MealMasterImporter;
+                                      DropDuplicates screen;
+                                      Must(RecipeImport(empty, dir + "CRC.DAT").ImportOutsideFile(input, {}, screen));
+                                      counters = input.Counters;
+                                      Must(ReplaceFile(dir + "IMPORT.TXT", ImportReport({input})));
+                                    },
+                                    3);
   PrintPair("tellario import of " + std::to_string(counters.Imported) + " Meal-Master recipes", command,
             "the same import as the dialog runs it", dialog);
   DeleteRecipeFiles(empty);
