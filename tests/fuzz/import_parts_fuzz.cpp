@@ -13,7 +13,7 @@
 #include "interchange/meal_master_import.h"
 #include "platform/text_encoding.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/interchange/export_text.h"
+#include "tests/interchange/recipe_values.h"
 
 using namespace tellario;
 

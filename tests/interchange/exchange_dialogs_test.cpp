@@ -5,7 +5,7 @@
 #include "interchange/export_format.h"
 #include "interchange/web_export.h"
 #include "platform/cp437.h"
-#include "tests/interchange/export_text.h"
+#include "tests/interchange/recipe_values.h"
 #include "tests/recipes/recipe_fixture.h"
 
 namespace tellario {
@@ -21,18 +21,7 @@ class ExchangeDialogs : public testing::RecipeDialogTest {
     Config().ExportOptions[0] = Config().ExportOptions[1] = Config().ExportOptions[2] = " ";
     Config().ImportOptions[0] = Config().ImportOptions[1] = " ";
   }
-  std::vector<Recipe> Recipes() const {
-    std::vector<Recipe> all;
-    const RecipeFiles files = CurrentRecipeFiles();
-    for (long n = 1; n <= RecipeCount(files.IndexFile); ++n) {
-      RecipeIndexRecord record;
-      Recipe r;
-      EXPECT_TRUE(ReadRecord(files.IndexFile, n, record));
-      EXPECT_TRUE(ReadRecipe(files, record, r));
-      all.push_back(r);
-    }
-    return all;
-  }
+  std::vector<Recipe> Recipes() const { return testing::StoredRecipes(CurrentRecipeFiles()); }
   // True when a row showed the text when the last key was read.
   bool ShownAtLastKey(std::string_view utf8) const {
     for (int r = 1; r <= 25; ++r)

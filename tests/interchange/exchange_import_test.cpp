@@ -14,7 +14,7 @@
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
 #include "store/recipe_base.h"
-#include "tests/interchange/export_text.h"
+#include "tests/interchange/recipe_values.h"
 #include "tests/support/power_loss.h"
 #include "tests/support/testkit.h"
 
@@ -251,17 +251,7 @@ class ImportFrameTest : public ::testing::Test {
     Answers none;
     return Import(text, none);
   }
-  std::vector<Recipe> Recipes() const {
-    std::vector<Recipe> all;
-    for (long n = 1; n <= RecipeCount(files_.IndexFile); ++n) {
-      RecipeIndexRecord record;
-      Recipe r;
-      EXPECT_TRUE(ReadRecord(files_.IndexFile, n, record));
-      EXPECT_TRUE(ReadRecipe(files_, record, r)) << n;
-      all.push_back(r);
-    }
-    return all;
-  }
+  std::vector<Recipe> Recipes() const { return testing::StoredRecipes(files_); }
   std::string ExportAll() const {
     std::string out;
     for (const Recipe& r : Recipes())

@@ -14,7 +14,7 @@
 #include "store/recipe_base.h"
 #include "store/recipe_reader.h"
 #include "store/record_batch.h"
-#include "tests/interchange/export_text.h"
+#include "tests/interchange/recipe_values.h"
 #include "tests/support/testkit.h"
 #include "tools/recipe_generator.h"
 

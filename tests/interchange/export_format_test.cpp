@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "tests/interchange/export_text.h"
+#include "tests/interchange/recipe_values.h"
 
 namespace tellario {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/scripted_console.h"
 #include "platform/text_encoding.h"
 #include "store/recipe_base.h"
-#include "tests/interchange/export_text.h"
+#include "tests/interchange/recipe_values.h"
 #include "tests/support/testkit.h"
 #include "tools/recipe_generator.h"
 

@@ -12,7 +12,7 @@
 #include "interchange/import_run.h"
 #include "interchange/import_text.h"
 #include "platform/cp437.h"
-#include "tests/interchange/export_text.h"
+#include "tests/interchange/recipe_values.h"
 #include "tests/support/testkit.h"
 
 namespace tellario {

@@ -11,11 +11,14 @@
 #include "interchange/web_export.h"
 #include "interchange/web_page_import.h"
 #include "platform/cp437.h"
+#include "tests/interchange/recipe_values.h"
 #include "tests/support/testkit.h"
 #include "tools/recipe_generator.h"
 
 namespace tellario {
 namespace {
+
+using testing::StoredRecipes;
 
 // What a page carries of a recipe, readable in a failure: the categories as
 // a set (the import puts the known ones first), a long name whole, a
@@ -50,18 +53,6 @@ Carried CarriedOf(const Recipe& r) {
   return c;
 }
 
-std::vector<Recipe> Stored(const RecipeFiles& files) {
-  std::vector<Recipe> all;
-  for (long n = 1; n <= RecipeCount(files.IndexFile); ++n) {
-    RecipeIndexRecord record;
-    Recipe r;
-    EXPECT_TRUE(ReadRecord(files.IndexFile, n, record));
-    EXPECT_TRUE(ReadRecipe(files, record, r));
-    all.push_back(std::move(r));
-  }
-  return all;
-}
-
 class WebRoundTrip : public ::testing::Test {
  protected:
   WebRoundTrip() {
@@ -73,7 +64,7 @@ class WebRoundTrip : public ::testing::Test {
   // Exports the current database as a page and imports the page into a new
   // database; every recipe must come back as it went out.
   void ExpectRoundTrip() {
-    const std::vector<Recipe> originals = Stored(CurrentRecipeFiles());
+    const std::vector<Recipe> originals = StoredRecipes(CurrentRecipeFiles());
     ASSERT_EQ(WriteExportFile(CurrentRecipeFiles(), false, ExportFormat::kWeb, {}, "AUSGABE/EXPORT.HTML"),
               static_cast<long>(originals.size()));
     const RecipeFiles back = DatabaseFiles(Paths().DataDir, "ZURUECK");
@@ -87,7 +78,7 @@ class WebRoundTrip : public ::testing::Test {
         problems);
     for (const ImportProblem& p : problems)
       if (p.RecipeSkipped) ADD_FAILURE() << Cp437ToUtf8(p.Text);
-    const std::vector<Recipe> read = Stored(back);
+    const std::vector<Recipe> read = StoredRecipes(back);
     ASSERT_EQ(read.size(), originals.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
       const Carried want = CarriedOf(originals[i]), got = CarriedOf(read[i]);
