@@ -52,7 +52,7 @@ class CompuChefReader : ImportReader {
       }
       ImportedRecipe imported;
       imported.Line = in_.Number();
-      RecipeFiller fill(imported, problems_, umlauts_, categories_);
+      RecipeFiller fill(imported, problems_, umlauts_, tables_);
       pending = ReadRecipe(fill);
       fill.Finish();
       if (!deliver_(std::move(imported))) return;

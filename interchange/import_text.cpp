@@ -195,7 +195,7 @@ std::string HyphenatedName(std::string_view name) {
 void RecipeFiller::Category(std::string_view name, long line) {
   const std::string foreign = Convert(name);
   if (foreign.empty() || UpCaseText(foreign) == "NONE") return;
-  const std::string_view own = categories_ ? categories_->Find(foreign) : std::string_view();
+  const std::string_view own = tables_.ForeignCategories.Find(foreign);
   std::string category = own.empty() ? HyphenatedName(foreign) : HyphenatedName(own);
   if (category.size() > kCategoryNameWidth) {
     Problem(line, "Kategorie auf 20 Zeichen gekürzt: "_cp + Quoted(category));
@@ -244,8 +244,7 @@ void RecipeFiller::Ingredient(std::string_view amount, std::string_view unit, st
                               long line) {
   IngredientSlot slot{std::string(TrimmedView(amount)), Convert(unit), Convert(name), column};
   if (slot.Amount.empty() && slot.Unit.empty() && slot.Name.empty()) return;
-  if (std::string code = UnitCode(slot.Unit, ActiveUnitTableKind());
-      !code.empty() && slot.Amount.size() <= kAmountWidth)
+  if (std::string code = UnitCode(slot.Unit, tables_.Units); !code.empty() && slot.Amount.size() <= kAmountWidth)
     slot.Unit = std::move(code);
   if (slot.Amount.size() > kAmountWidth || slot.Unit.size() > kUnitWidth) {
     std::string front = slot.Amount.size() > kAmountWidth ? slot.Amount + " " + slot.Unit : slot.Unit;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/textutil.h"
-#include "catalogs/category_map.h"
 #include "interchange/import_parser.h"
 
 namespace tellario {
@@ -80,15 +79,11 @@ class ImportReader {
  protected:
   ImportReader(ImportLines& in, const ParseOptions& options, const RecipeSink& deliver,
                std::vector<ImportProblem>& problems)
-      : in_(in),
-        umlauts_(options.Umlauts),
-        categories_(&TablesOf(options).ForeignCategories),
-        deliver_(deliver),
-        problems_(problems) {}
+      : in_(in), umlauts_(options.Umlauts), tables_(TablesOf(options)), deliver_(deliver), problems_(problems) {}
 
   ImportLines& in_;
   UmlautOptions umlauts_;
-  const CategoryMap* categories_;
+  const ImportTables& tables_;
   const RecipeSink& deliver_;
   std::vector<ImportProblem>& problems_;
   std::string line_;  // the line read last
@@ -120,10 +115,10 @@ bool ContainsNoCase(std::string_view text, std::string_view word);
 // cutting only what the record cannot hold and reporting every cut or guess.
 class RecipeFiller {
  public:
-  // Foreign category names go through the mapping when one is given.
+  // Foreign category names go through the tables' mapping, units by their unit table.
   RecipeFiller(ImportedRecipe& recipe, std::vector<ImportProblem>& problems, UmlautOptions umlauts,
-               const CategoryMap* categories = nullptr)
-      : recipe_(recipe.Value), from_(recipe.From), problems_(problems), umlauts_(umlauts), categories_(categories) {}
+               const ImportTables& tables)
+      : recipe_(recipe.Value), from_(recipe.From), problems_(problems), umlauts_(umlauts), tables_(tables) {}
 
   // The title as it is: the import run cuts it to the record (FitToRecord).
   void Title(std::string_view text, long line);
@@ -162,7 +157,7 @@ class RecipeFiller {
   FieldLines& from_;
   std::vector<ImportProblem>& problems_;
   UmlautOptions umlauts_;
-  const CategoryMap* categories_;
+  const ImportTables& tables_;
   long lastEntry_[2] = {-1, -1};  // slot index of the last entry per column, for continuations
   std::vector<long> entryLines_;  // the input line of every slot
   long pendingEmpty_ = 0;

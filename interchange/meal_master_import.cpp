@@ -268,7 +268,7 @@ class MealMasterReader : ImportReader {
   bool ReadRecipe(long start, Layout layout, bool& pending) {
     ImportedRecipe imported;
     imported.Line = start;
-    RecipeFiller fill(imported, problems_, umlauts_, categories_);
+    RecipeFiller fill(imported, problems_, umlauts_, tables_);
     std::string_view rest;
     Labelled(line_, kTitleLabels, rest);
     fill.Title(rest, in_.Number());

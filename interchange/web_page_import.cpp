@@ -586,7 +586,7 @@ class RecipeMapper {
         tables_(tables),
         line_(line),
         problems_(problems),
-        fill_(recipe_, problems, umlauts, &tables.ForeignCategories) {
+        fill_(recipe_, problems, umlauts, tables) {
     recipe_.Line = line;
   }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "interchange/import_text.h"
+#include "interchange/import_parser.h"
 #include "platform/scripted_console.h"
 
 namespace tellario::fuzz {
