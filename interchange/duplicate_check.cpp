@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/fileutil.h"
-#include "base/textutil.h"
 #include "platform/console.h"
 #include "store/recipe_base.h"
 #include "store/store_io.h"
@@ -42,8 +41,6 @@ std::uint16_t TitleChecksum(std::string_view title60) {
     step(i < title60.size() ? static_cast<unsigned char>(title60[i]) : ' ');
   return h;
 }
-
-std::string CheckedTitle(std::string_view title) { return PadRight(Trim(title), field::kTitle.Width); }
 
 long DuplicateCheck::Build(std::string_view indexPath, std::string_view checksumFile) {
   checksumFile_ = checksumFile;

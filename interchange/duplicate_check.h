@@ -11,8 +11,6 @@ namespace tellario {
 
 // The 16-bit checksum of a 60-character title (length byte 60, then the title).
 std::uint16_t TitleChecksum(std::string_view title60);
-// The title as the check compares it: trimmed, cut to 60 and padded to 60.
-std::string CheckedTitle(std::string_view title);
 
 // What becomes of a recipe whose title is known, as the question's keys give it.
 enum class DuplicateAnswer {

@@ -107,9 +107,7 @@ void FitToRecord(ImportedRecipe& recipe, std::vector<ImportProblem>& problems) {
   const FieldLines& from = recipe.From;
   BlankControls(r);
   r.Title = Trim(r.Title);
-  if (r.Title.size() > field::kTitle.Width)  // cut at a word's end
-    fit.CutQuoted(r.Title, field::kTitle.Width, WrapLine(r.Title, field::kTitle.Width).front().size(), "Titel",
-                  from.Title);
+  fit.CutQuoted(r.Title, field::kTitle.Width, BreakAt(r.Title, field::kTitle.Width), "Titel", from.Title);
   FitCategories(r.Categories, from.Categories, fit);
   fit.Cut(r.Portions, field::kPortions.Width, "Portionen", from.Portions);
   fit.CutQuoted(r.PortionKind, field::kPortionKind.Width, field::kPortionKind.Width, "Portionsart", from.Portions);
@@ -158,23 +156,14 @@ class FilePieces {
   bool Next(std::string& piece) {
     piece.swap(rest_);
     rest_.clear();
-    if (!file_) return false;
-    for (;;) {
-      const std::size_t before = piece.size();
-      piece.resize(before + kPieceSize);
-      const std::size_t n = std::fread(piece.data() + before, 1, kPieceSize, file_);
-      piece.resize(before + n);
-      bytesRead_ += n;
-      if (n == 0) {
-        failed_ = failed_ || std::ferror(file_) != 0;
-        return !piece.empty();
-      }
+    while (Append(piece)) {
       if (const std::size_t cut = PieceCut(piece); cut > 0) {
         rest_.assign(piece, cut);
         piece.resize(cut);
         return true;
       }
     }
+    return !piece.empty();
   }
 
  private:
@@ -465,10 +454,8 @@ void RecipeImport::ImportInParts(ImportFile& input, UmlautOptions umlauts, Impor
   if (unframed && !stopped_) {
     // Long without a place to cut (no frame lines): the rest is parsed here, as it is read.
     OutsideTextDecoder decoder(input.Encoding);
-    std::string piece;
     ImportLines in([&](std::string& out) {
-      const bool more = pieces.Next(piece);
-      held += piece;
+      const bool more = pieces.Append(held);
       const std::size_t cut = more ? PieceCut(held) : held.size();
       if (cut == 0 && !more) return false;
       decoder.Decode(std::string_view(held).substr(0, cut), out);

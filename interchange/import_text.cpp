@@ -18,14 +18,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Where a text of at most width characters may end: after the last blank
-// that keeps the piece within width, else at width.
+}  // namespace
+
 std::size_t BreakAt(std::string_view text, std::size_t width) {
   const std::size_t blank = text.substr(0, width + 1).find_last_of(' ');
   return blank == std::string_view::npos || blank == 0 ? width : blank;
 }
-
-}  // namespace
 
 std::size_t ImportLines::LineEnd() {
   std::size_t from = offset_;

@@ -163,6 +163,10 @@ class RecipeFiller {
   long pendingEmpty_ = 0;
 };
 
+// Where a text cut to at most width characters may end: after the last blank
+// that keeps the piece within width, else at width.
+std::size_t BreakAt(std::string_view text, std::size_t width);
+
 // The text broken at word ends (hard where a word is longer) into lines of at most width.
 std::vector<std::string> WrapLine(std::string_view text, std::size_t width);
 

@@ -21,6 +21,9 @@
 namespace tellario {
 namespace {
 
+// A title as the record's field holds it, which the check hashes: trimmed and padded to 60.
+std::string CheckedTitle(std::string_view title) { return PadRight(Trim(title), 60); }
+
 using testing::AppendExportRecipe;
 
 using testing::TempProgramDir;
