@@ -157,6 +157,14 @@ void ResetPeakMemory() {
 // The peak resident memory since the last ResetPeakMemory beyond what was
 // held then, in megabytes: what the operation itself took.
 double PeakMegabytes() { return StatusMegabytes("VmHWM:") - heldAtReset; }
+// The memory one more run of the work takes, untimed: resetting and reading
+// the peak walks the process's pages, which no timed run may include.
+template <typename Work>
+double PeakOf(Work work) {
+  ResetPeakMemory();
+  work();
+  return PeakMegabytes();
+}
 
 // One operation beside its anchor: both medians and their ratio (and the
 // operation's peak memory when given).
@@ -199,10 +207,9 @@ void BenchSearch(const RecipeFiles& files) {
         found = ScanRecipes(files, f.field, SearchTerms(text), [] { return false; }).Numbers.size();
       };
       const double scan = Median(search);
-      ResetPeakMemory();  // one more run, untimed, for its memory (mapped pages of the files count)
-      search();
+      const double peak = PeakOf(search);  // mapped pages of the files count
       PrintPair(std::string("search ") + f.name + " \"" + text + "\" (" + std::to_string(found) + ")", scan, anchor,
-                grep, PeakMegabytes());
+                grep, peak);
     }
   }
 }
@@ -296,26 +303,17 @@ void BenchSort(const RecipeFiles& files, const std::string& dir) {
   lines.shrink_to_fit();
   const auto restore = [&] { CopyFile(unsorted, index); };
   const double anchor = Median([&] { RunTool({"sort", "-o", dir + "sorted.txt", dir + "records.txt"}); }, 3);
-  double peak = 0;
-  const double title = MedianAfter(
-      restore,
-      [&] {
-        ResetPeakMemory();
-        SortIndexFile(files.IndexFile, SortKey::kTitle);
-        peak = PeakMegabytes();
-      },
-      3);
+  const auto byTitle = [&] { SortIndexFile(files.IndexFile, SortKey::kTitle); };
+  const double title = MedianAfter(restore, byTitle, 3);
+  restore();
+  const double titlePeak = PeakOf(byTitle);
   char label[64];
   std::snprintf(label, sizeof label, "sort by title (index %.0f MB)", megabytes);
-  PrintPair(label, title, "LC_ALL=C sort of the records", anchor, peak);
-  const double categories = MedianAfter(
-      restore,
-      [&] {
-        ResetPeakMemory();
-        SortIndexFile(files.IndexFile, SortKey::kCategories);
-        peak = PeakMegabytes();
-      },
-      3);
+  PrintPair(label, title, "LC_ALL=C sort of the records", anchor, titlePeak);
+  const auto byCategories = [&] { SortIndexFile(files.IndexFile, SortKey::kCategories); };
+  const double categories = MedianAfter(restore, byCategories, 3);
+  restore();
+  const double peak = PeakOf(byCategories);
   const double anchorKey = Median(
       [&] {
         RunTool({"sort", "-s", "-k1.61,1.120", "-o", dir + "sorted.txt", dir + "records.txt"});
@@ -341,16 +339,11 @@ void BenchReorganise(const RecipeFiles& files, const std::string& dir) {
   };
   const double anchor = CopyDatabase(files, dir, false, 3);
   const double anchorSynced = CopyDatabase(files, dir, true, 3);
-  double peak = 0;
   ReorganiseResult result;
-  const double rebuild = MedianAfter(
-      restore,
-      [&] {
-        ResetPeakMemory();
-        result = RebuildRecipeBase(files, dir, ReorganiseMode::kDeleteMarked);
-        peak = PeakMegabytes();
-      },
-      3);
+  const auto rebuildBase = [&] { result = RebuildRecipeBase(files, dir, ReorganiseMode::kDeleteMarked); };
+  const double rebuild = MedianAfter(restore, rebuildBase, 3);
+  restore();
+  const double peak = PeakOf(rebuildBase);
   const std::string operation = "reorganise, " + std::to_string(result.Dropped) + " marked dropped";
   PrintPair(operation, rebuild, "cp of the three files", anchor, peak);
   PrintPair(operation, rebuild, "cp, then sync of the copies", anchorSynced);
@@ -383,15 +376,12 @@ void BenchIndexListings(const RecipeFiles& files, const std::string& dir) {
   } kinds[] = {{IndexKind::kTitle, "title index listing", "titles.txt"},
                {IndexKind::kCategory, "category index listing", "categories.txt"}};
   for (const auto& k : kinds) {
-    double peak = 0;
-    const double listing = Median(
-        [&] {
-          ResetPeakMemory();
-          Must(WriteIndexListing(files.IndexFile, dir + "INDEX.LST", k.kind, false, {"Index", "", ""}, {}) ==
-               ListingWritten::kDone);
-          peak = PeakMegabytes();
-        },
-        3);
+    const auto write = [&] {
+      Must(WriteIndexListing(files.IndexFile, dir + "INDEX.LST", k.kind, false, {"Index", "", ""}, {}) ==
+           ListingWritten::kDone);
+    };
+    const double listing = Median(write, 3);
+    const double peak = PeakOf(write);
     const double anchor = Median([&] { RunTool({"sort", "-o", dir + "sorted.txt", dir + k.keys}); }, 3);
     PrintPair(k.name, listing, std::string("LC_ALL=C sort of the keys"), anchor, peak);
   }
@@ -408,10 +398,9 @@ void BenchShoppingList(const RecipeFiles& files, const std::string& dir, long co
     Must(ReplaceFile(dir + "EINKAUF.LST", list.Text));
   });
   const double sort = Median([&] { RunTool({"sort", "-o", dir + "sorted.lst", dir + "EINKAUF.LST"}); });
-  ResetPeakMemory();
-  list = BuildShoppingList(files, {});
+  const double peak = PeakOf([&] { list = BuildShoppingList(files, {}); });
   PrintPair("shopping list of " + std::to_string(list.Marked) + " marked recipes", build, "LC_ALL=C sort of the list",
-            sort, PeakMegabytes());
+            sort, peak);
   for (long n = 1; n <= count; n += step) Must(SetMarkFlag(files.IndexFile, n, kNotMarked));
 }
 
@@ -445,9 +434,8 @@ void BenchInventory(const RecipeFiles& files) {
   long long marked = 0;
   const double count = Median([&] { marked = CountInventory(files, "", "").Marked; });
   const double cat = Median([&] { RunTool({"cat", ResolvePath(files.IndexFile)}); });
-  ResetPeakMemory();
-  (void)CountInventory(files, "", "");
-  PrintPair("inventory (" + std::to_string(marked) + " marked)", count, "cat of the index", cat, PeakMegabytes());
+  const double peak = PeakOf([&] { (void)CountInventory(files, "", ""); });
+  PrintPair("inventory (" + std::to_string(marked) + " marked)", count, "cat of the index", cat, peak);
 }
 
 // Backup and restore beside ARJ alone doing the same on the same files: the
@@ -494,21 +482,15 @@ class TakeAll : public ImportScreen {
 };
 
 // Imports the file with the parser into the database files, as the dialog
-// does (read, decoded and parsed in pieces); seconds, the counters and the
-// peak memory of the run.
-double TimeImport(const std::string& file, ImportParser parser, const RecipeFiles& files, const std::string& dir,
-                  ImportCounters& counters, double* peak = nullptr) {
+// does (read, decoded and parsed in pieces); the counters of the run.
+void ImportInto(const std::string& file, ImportParser parser, const RecipeFiles& files, const std::string& dir,
+                ImportCounters& counters) {
   TakeAll screen;
   std::vector<ImportFile> inputs(1);
   inputs[0].Path = file;
   inputs[0].Parser = parser;
-  ResetPeakMemory();
-  const auto start = Clock::now();
   ImportFiles(inputs, {}, files, dir + "CRC.DAT", screen, [](const ImportFile&) {});
-  const double seconds = Seconds(start);
-  if (peak) *peak = PeakMegabytes();
   counters = inputs[0].Counters;
-  return seconds;
 }
 
 // cp of the file, then sync of the copy: the bytes an import reads and about
@@ -537,14 +519,9 @@ double BenchExport(const RecipeFiles& files, const std::string& dir) {
   double exchange = 0;
   for (const auto& f : formats) {
     long written = 0;
-    double peak = 0;
-    const double seconds = Median(
-        [&] {
-          ResetPeakMemory();
-          written = WriteExportFile(files, false, f.format, {}, dir + f.file);
-          peak = PeakMegabytes();
-        },
-        3);
+    const auto write = [&] { written = WriteExportFile(files, false, f.format, {}, dir + f.file); };
+    const double seconds = Median(write, 3);
+    const double peak = PeakOf(write);
     PrintPair(std::string(f.name) + " export (" + std::to_string(written) + " recipes, " +
                   std::to_string(FileSize(dir + f.file) >> 20) + " MB)",
               seconds, "cp, then sync of the three files", anchor, peak);
@@ -576,13 +553,11 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
 
   const RecipeFiles empty = DatabaseFiles(dir + "copy/", "LEER");
   ImportCounters counters;
-  double peak = 0;
-  const double imported = Median(
-      [&] {
-        DeleteRecipeFiles(empty);
-        TimeImport(exportFile, ExchangeImporter, empty, dir, counters, &peak);
-      },
-      3);
+  const auto clear = [&] { DeleteRecipeFiles(empty); };
+  const auto importExport = [&] { ImportInto(exportFile, ExchangeImporter, empty, dir, counters); };
+  const double imported = MedianAfter(clear, importExport, 3);
+  clear();
+  const double peak = PeakOf(importExport);
   const std::string operation = "exchange import into an empty database (" + std::to_string(counters.Imported) + ")";
   PrintPair(operation, imported, "the exchange export", exported, peak);
   PrintPair(operation, imported, "cp, then sync of the file", CopyAndSync(exportFile, dir));
@@ -592,20 +567,16 @@ void BenchExchange(const RecipeFiles& files, const std::string& dir, long count)
   Fill(source, small, 815);
   const std::string smallFile = dir + "ZEHNTSD.TL";
   WriteExportFile(source, false, ExportFormat::kExchange, {}, smallFile);
-  const double intoEmpty = Median([&] {
-    DeleteRecipeFiles(empty);
-    TimeImport(smallFile, ExchangeImporter, empty, dir, counters);
-  });
+  const double intoEmpty = MedianAfter(
+      clear, [&] { ImportInto(smallFile, ExchangeImporter, empty, dir, counters); }, kRuns);
   const RecipeFiles full = DatabaseFiles(dir + "copy/", "REZEPTE");
   // Each run starts from a fresh copy of the database; only the import is timed.
-  std::vector<double> runs;
-  for (int i = 0; i < kRuns; ++i) {
-    RunTool({"cp", ResolvePath(files.IndexFile), ResolvePath(files.RecipeTextFile), ResolvePath(files.IngredientFile),
-             dir + "copy/"});
-    runs.push_back(TimeImport(smallFile, ExchangeImporter, full, dir, counters));
-  }
-  std::sort(runs.begin(), runs.end());
-  const double intoFull = runs[runs.size() / 2];
+  const double intoFull = MedianAfter(
+      [&] {
+        RunTool({"cp", ResolvePath(files.IndexFile), ResolvePath(files.RecipeTextFile),
+                 ResolvePath(files.IngredientFile), dir + "copy/"});
+      },
+      [&] { ImportInto(smallFile, ExchangeImporter, full, dir, counters); }, kRuns);
   PrintPair("import of " + std::to_string(small) + " into " + std::to_string(count) + " recipes (" +
                 std::to_string(counters.Duplicates) + " dup.)",
             intoFull, "the same into an empty database", intoEmpty);
@@ -637,7 +608,7 @@ void BenchMealMasterImport(const RecipeFiles& files, const std::string& dir) {
                        const std::string& name) {
     ImportCounters counters;
     const double seconds =
-        MedianAfter([&] { DeleteRecipeFiles(empty); }, [&] { TimeImport(file, parser, empty, dir, counters); }, 3);
+        MedianAfter([&] { DeleteRecipeFiles(empty); }, [&] { ImportInto(file, parser, empty, dir, counters); }, 3);
     double peak = 0;
     if (std::filesystem::exists(tellario)) {
       DeleteRecipeFiles(DatabaseFiles(prog + "DATEN/", "REZEPTE"));
