@@ -7,6 +7,7 @@
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "base/work_files.h"
+#include "platform/host.h"
 
 namespace tellario {
 
@@ -66,8 +67,9 @@ bool RenameDatabaseFiles(std::string_view dataDir, const RecipeFiles& from, cons
 
 bool DeleteDatabaseFiles(std::string_view dataDir, const RecipeFiles& files, const std::vector<std::string>& lines) {
   return ChangeWithList(std::string(dataDir), lines, [&](FileChange& change) {
+    // Whatever is there goes, readable or not, as DeleteRecipeFiles removes it: no blocks stay without their index.
     for (const std::string& path : {files.IndexFile, files.RecipeTextFile, files.IngredientFile})
-      if (FileExists(path)) change.Remove(FileNameOf(ResolvePath(path)));
+      if (const std::string p = ResolvePath(path); EntryExists(p)) change.Remove(FileNameOf(p));
   });
 }
 

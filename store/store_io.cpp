@@ -121,7 +121,7 @@ bool StoreFile::TrySync() {
   return true;
 }
 
-MappedFile::MappedFile(std::string_view path, bool populate) {
+MappedFile::MappedFile(std::string_view path) {
   const std::string resolved = ResolvePath(path);
   const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
@@ -130,7 +130,7 @@ MappedFile::MappedFile(std::string_view path, bool populate) {
   open_ = S_ISREG(st.st_mode);  // a directory of that name is no file
   if (open_ && st.st_size > 0) {
     size_ = static_cast<std::size_t>(st.st_size);
-    data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
+    data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
     if (data_ == MAP_FAILED) Fail(resolved);
     ::madvise(data_, size_, MADV_SEQUENTIAL);
   }

@@ -51,13 +51,12 @@ class StoreFile {
 };
 
 // A whole file mapped read-only: the scans over a database read it without a
-// system call per record. A missing or empty file gives no bytes. populate
-// maps every page at once (a reader that copies out the whole file); without
-// it pages come as they are touched, which a scan that skips most bytes of
-// every page does faster.
+// system call per record. A missing or empty file gives no bytes. Pages come
+// as they are touched, which a scan that skips most bytes of every page does
+// faster.
 class MappedFile {
  public:
-  explicit MappedFile(std::string_view path, bool populate = false);
+  explicit MappedFile(std::string_view path);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
