@@ -406,7 +406,7 @@ int ExportCommand(const Arguments& a, const std::string& executableDir) {
   if (a.Value("--output").empty()) Misused("--output DATEI fehlt");
   const std::string output = Absolute(a.Value("--output"));
   const RecipeFiles files = OpenDatabase(a, executableDir);
-  if (IsProgramFile(output)) Fail("in eine Datei des Programms wird nicht exportiert: " + output);
+  if (IsProtectedOutput(output)) Fail("in eine Datei des Programms wird nicht exportiert: " + output);
   const bool marked = a.Has("--marked");
   Progress progress("Export", marked ? 0 : RecipeCount(files.IndexFile));  // how many are marked is not known
   long uncoded = 0;

@@ -69,9 +69,11 @@ bool IsFileInUse(std::string_view path) {
   return workCopy && InDirectory(real, Paths().ProgramDir + "/" + Paths().OutputDir);
 }
 
+bool IsProtectedOutput(std::string_view path) { return IsProgramFile(path) || IsFileInUse(path); }
+
 bool CheckOutputFile(std::string_view path) {
   const std::string name = NameOf(HostPath(path));
-  if (IsProgramFile(path) || IsFileInUse(path)) {
+  if (IsProtectedOutput(path)) {
     ShowError("Die Programmdatei " + name + " wird nicht überschrieben !"_cp);
     return false;
   }

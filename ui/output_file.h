@@ -13,6 +13,9 @@ bool IsProgramFile(std::string_view path);
 // its next start: the writer lock, a work file, the commit mark of a change.
 bool IsFileInUse(std::string_view path);
 
+// True when no output may go to the path: a program file or one in use.
+bool IsProtectedOutput(std::string_view path);
+
 // True when the file may be written now: the program's own files and those in use are refused
 // with a notice, an existing file outside AUSGABE is replaced only when the
 // user says yes; files in AUSGABE, the program's output, are replaced.

@@ -129,6 +129,9 @@ cp "$work/index.bak" "$ind"
 run export --format mm --output "$data/X.MM"
 expect 2 "Datei des Programms"
 [[ ! -e $data/X.MM ]] || fail "an export into DATEN was written"
+run export --format mm --output "$prog/TEMP.\$\$\$"
+expect 2 "Datei des Programms"
+[[ ! -e $prog/TEMP.\$\$\$ ]] || fail "an export over a work file was written"
 
 # ---- import: duplicates, several files, findings ----
 run import "$work/all.tl"
