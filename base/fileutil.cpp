@@ -138,12 +138,17 @@ bool ReplacementFile::Commit() {
   if (ok) file_journal::Synced(work_);
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (!ok || !closed || ::rename(work_.c_str(), target_.c_str()) != 0) {
+  if (!ok || !closed || !CommitRename(work_, target_)) {
     DeleteWork();
     return false;
   }
-  file_journal::Renamed(work_, target_);
-  SyncDirectory(DirectoryOf(target_));  // else a power cut may lose the rename
+  return true;
+}
+
+bool CommitRename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  file_journal::Renamed(from, to);
+  SyncDirectory(DirectoryOf(to));
   return true;
 }
 

@@ -73,6 +73,9 @@ void DeleteWorkFiles(std::string_view directory);
 void RemoveTree(std::string_view path);
 // Flushes a directory, so that renames and creations in it are on disk.
 void SyncDirectory(std::string_view path);
+// Renames a complete, synced file over its target and syncs the target's
+// directory, else a power cut may lose the rename; false when it fails.
+[[nodiscard]] bool CommitRename(const std::string& from, const std::string& to);
 
 // Every change a whole-file operation makes to the disk (a write, a rename,
 // a delete) passes here, so that a test can stop the run at any of them.

@@ -17,6 +17,7 @@
 #include "base/fileutil.h"
 #include "base/textutil.h"
 #include "base/work_files.h"
+#include "databases/reorganise_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/host_names.h"
@@ -234,9 +235,7 @@ ArchiveOutcome BackupDatabase(const std::string& dataDir, std::string_view datab
   }
   const bool made = RunArchiverTool(args, sizes, progress) == 0 && HoldsFiles(work, dataDir, files);
   // Synced before the rename, and the rename synced: a power cut leaves the old archive or the new one whole.
-  if (!made || !SyncFile(work) || ::rename(work.c_str(), archive.c_str()) != 0) return failed();
-  file_journal::Renamed(work, archive);
-  SyncDirectory(DirectoryOf(archive));
+  if (!made || !SyncFile(work) || !CommitRename(work, archive)) return failed();
   return ArchiveOutcome::Done;
 }
 
@@ -267,11 +266,7 @@ ArchiveOutcome RestoreArchive(const std::string& dataDir, const WorkProgress& pr
 
 void StartBackup() {
   if (!DatabaseFilesPresent()) {
-    ShowMessage({.Column = 13,
-                 .Row = 20,
-                 .Title = "Fehler",
-                 .Text = "Keine Rezeptdatenbank gefunden !  Drücke <ESC>"_cp,
-                 .Wait = NoticeWait::kEsc});
+    ShowNoRecipeBase();
     return;
   }
   ScreenGuard screen({.FullScreenArea = true});
